@@ -1,0 +1,64 @@
+#include "app/top_panel.h"
+
+#include "app/fonts.h"
+#include "app/myadmin.h"
+#include "pages/columns/page_one.h"
+#include "pages/records/page_two.h"
+
+namespace app {
+
+void go_to_start_page(Myadmin& controller) { controller.show_frame("StartPage"); }
+
+void go_to_page_one(Myadmin& controller) {
+  controller.page_one().update_pathfile();
+  controller.show_frame("PageOne");
+}
+
+void go_to_page_two(Myadmin& controller) {
+  controller.page_two().update_pathfile();
+  controller.show_frame("PageTwo");
+}
+
+tk::Widget build_top_panel(Page& page, bool with_maker_label) {
+  tk::Interp& interp = page.frame().interp();
+  Myadmin& controller = page.controller;
+  auto cmd = [&interp](std::function<void()> f) {
+    return interp.command([f = std::move(f)](const std::vector<tk::Obj>&) { f(); });
+  };
+  tk::Widget top_frame = tk::Widget::create(page.frame(), "frame", {"-pady", 5, "-bg", "skyblue"});
+  top_frame.pack({"-fill", "x"});
+
+  tk::Widget label = tk::Widget::create(
+      top_frame, "label", {"-text", "トップパネル", "-font", TITLE_FONT, "-bg", "skyblue", "-fg", "white"});
+  label.pack({"-side", "left", "-padx", 10});
+
+  const std::vector<tk::Arg> button_pack = {"-side", "left", "-padx", 5, "-pady", 5};
+  tk::Widget button0 = tk::Widget::create(
+      top_frame, "button",
+      {"-text", "db設定", "-bg", "white", "-command", cmd([&controller] { go_to_start_page(controller); })});
+  button0.pack(button_pack);
+  tk::Widget button1 = tk::Widget::create(top_frame, "button",
+                                          {"-text", "オペレーション", "-bg", "white", "-font", DEFAULT_FONT,
+                                           "-command", cmd([&controller] { go_to_page_one(controller); })});
+  button1.pack(button_pack);
+  tk::Widget button2 = tk::Widget::create(top_frame, "button",
+                                          {"-text", "検索・抽出・並び替え", "-bg", "white", "-font", DEFAULT_FONT,
+                                           "-command", cmd([&controller] { go_to_page_two(controller); })});
+  button2.pack(button_pack);
+  Page* p = &page;
+  tk::Widget quit_btn =
+      tk::Widget::create(top_frame, "button",
+                         {"-text", "終了", "-width", 10, "-font", DEFAULT_FONT, "-bg", "red", "-fg", "white",
+                          "-command", cmd([p] { p->quit_button(); })});
+  quit_btn.pack(button_pack);
+
+  if (with_maker_label) {
+    tk::Widget toplbl = tk::Widget::create(
+        top_frame, "label",
+        {"-text", "BY TOLVANEK", "-font", std::vector<std::string>{"Helvetica", "10"}, "-bg", "skyblue", "-fg", "red"});
+    toplbl.pack({"-side", "right", "-padx", 10});
+  }
+  return top_frame;
+}
+
+}  // namespace app

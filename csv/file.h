@@ -1,0 +1,25 @@
+// Owning handle for a C stream and the wording of I/O failures, shared by
+// the reader and the writer.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace csv {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens `path` with the fopen `mode`; throws csv::Error
+// "cannot open file: <path>: <reason>" when that fails.
+FilePtr open_file(const std::string& path, const char* mode);
+
+// "<what>: <name>: <reason>" (or "<what>: <reason>" when `name` is empty),
+// the reason being the text of the current errno.  Call right after the
+// failing C library call.
+std::string io_failure(const char* what, const std::string& name);
+
+}  // namespace csv

@@ -1,0 +1,16 @@
+// Writing names into statement text.  Table and column names never travel as
+// parameters, so every statement that names one builds it with these two.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace db {
+
+// `name` as an SQL quoted identifier: in double quotes, each " doubled.
+std::string quote_identifier(std::string_view name);
+
+// `text` as an SQL string literal: in single quotes, each ' doubled.
+std::string quote_literal(std::string_view text);
+
+}  // namespace db

@@ -1,0 +1,133 @@
+#include "db/statement.h"
+
+#include <utility>
+
+#include "db/error.h"
+#include "db/sql_scan.h"
+#include "db/throw_error.h"
+#include "db/utf8_check.h"
+
+namespace db {
+namespace {
+
+// Binds `v` to parameter `i` of `st`; returns SQLite's result code.
+int bind_value(sqlite3_stmt* st, int i, const Value& v) {
+  if (const auto* n = std::get_if<std::int64_t>(&v)) return sqlite3_bind_int64(st, i, *n);
+  if (const auto* d = std::get_if<double>(&v)) return sqlite3_bind_double(st, i, *d);
+  if (const auto* s = std::get_if<std::string>(&v)) {
+    return sqlite3_bind_text64(st, i, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  if (const auto* b = std::get_if<Blob>(&v)) {
+    // data() is never null, so an empty blob stays a blob and not NULL.
+    return sqlite3_bind_blob64(st, i, b->bytes.data(), b->bytes.size(), SQLITE_TRANSIENT);
+  }
+  return sqlite3_bind_null(st, i);
+}
+
+// The bytes of column `i` of `st` as text or blob, as SQLite holds them.
+std::string column_bytes(sqlite3_stmt* st, int i, bool as_text) {
+  const void* p = as_text ? static_cast<const void*>(sqlite3_column_text(st, i))
+                          : sqlite3_column_blob(st, i);
+  const int n = sqlite3_column_bytes(st, i);
+  return p == nullptr ? std::string() : std::string(static_cast<const char*>(p), n);
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3_stmt* handle) : stmt_(handle) {}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement::Statement(Statement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+  if (this != &other) {
+    sqlite3_finalize(stmt_);
+    stmt_ = std::exchange(other.stmt_, nullptr);
+  }
+  return *this;
+}
+
+void Statement::bind(int index1, const Value& v) {
+  const int rc = bind_value(stmt_, index1, v);
+  if (rc != SQLITE_OK) throw_error(connection(), rc);
+}
+
+void Statement::bind_all(const std::vector<Value>& values) {
+  const int wanted = sqlite3_bind_parameter_count(stmt_);
+  if (static_cast<std::size_t>(wanted) != values.size()) {
+    throw DatabaseError("Incorrect number of bindings supplied. The current statement uses " +
+                            std::to_string(wanted) + ", and there are " +
+                            std::to_string(values.size()) + " supplied.",
+                        -1);
+  }
+  for (int i = 0; i < wanted; ++i) bind(i + 1, values[static_cast<std::size_t>(i)]);
+}
+
+void Statement::reset() {
+  if (stmt_ == nullptr) return;
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+bool Statement::step() {
+  if (stmt_ == nullptr) return false;
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  throw_error(connection(), rc);
+}
+
+int Statement::column_count() const { return sqlite3_column_count(stmt_); }
+
+std::string Statement::column_name(int i) const {
+  const char* name = sqlite3_column_name(stmt_, i);
+  return name == nullptr ? std::string() : std::string(name);
+}
+
+std::vector<std::string> Statement::column_names() const {
+  std::vector<std::string> names;
+  for (int i = 0; i < column_count(); ++i) names.push_back(column_name(i));
+  return names;
+}
+
+Value Statement::column(int i) const {
+  switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+      return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt_, i);
+    case SQLITE_BLOB:
+      return Blob{column_bytes(stmt_, i, false)};
+    case SQLITE_TEXT: {
+      std::string text = column_bytes(stmt_, i, true);
+      if (!is_valid_utf8(text)) {
+        throw OperationalError("Could not decode to UTF-8 column '" + column_name(i) +
+                                   "' with text '" + replace_invalid_utf8(text) + "'",
+                               -1);
+      }
+      return text;
+    }
+    default:
+      return Null{};
+  }
+}
+
+Row Statement::row() const {
+  Row values;
+  const int n = column_count();
+  values.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) values.push_back(column(i));
+  return values;
+}
+
+bool Statement::is_dml() const {
+  const char* sql = stmt_ == nullptr ? nullptr : sqlite3_sql(stmt_);
+  return sql != nullptr && starts_with_dml_keyword(sql);
+}
+
+sqlite3_stmt* Statement::handle() { return stmt_; }
+
+sqlite3* Statement::connection() const { return sqlite3_db_handle(stmt_); }
+
+}  // namespace db

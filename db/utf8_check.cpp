@@ -1,0 +1,67 @@
+#include "db/utf8_check.h"
+
+#include <cstddef>
+
+namespace db {
+namespace {
+
+// The length of the well-formed sequence that starts at `pos` (setting
+// `valid`), or of the maximal ill-formed prefix there (clearing it); at
+// least 1.  Requires pos < s.size().
+std::size_t scan_sequence(std::string_view s, std::size_t pos, bool& valid) {
+  const auto lead = static_cast<unsigned char>(s[pos]);
+  valid = true;
+  if (lead < 0x80) return 1;
+  // Trailing byte count and the allowed range of the first trailing byte.
+  std::size_t trail = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trail = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trail = 2;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trail = 3;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  } else {
+    valid = false;
+    return 1;
+  }
+  std::size_t n = 1;
+  for (; n <= trail && pos + n < s.size(); ++n) {
+    const auto b = static_cast<unsigned char>(s[pos + n]);
+    if (b < lo || b > hi) break;
+    lo = 0x80;
+    hi = 0xBF;
+  }
+  valid = n == trail + 1;
+  return n;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+  bool valid = true;
+  for (std::size_t pos = 0; pos < bytes.size() && valid;) pos += scan_sequence(bytes, pos, valid);
+  return valid;
+}
+
+std::string replace_invalid_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    bool valid = true;
+    const std::size_t n = scan_sequence(bytes, pos, valid);
+    if (valid) {
+      out.append(bytes, pos, n);
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+    pos += n;
+  }
+  return out;
+}
+
+}  // namespace db

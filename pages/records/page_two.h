@@ -1,0 +1,26 @@
+// The record browser page: built anew from the shared selection each time
+// the user navigates to it.
+#pragma once
+
+#include <string>
+
+#include "app/page.h"
+
+namespace pages {
+
+class PageTwo : public app::Page {
+ public:
+  // Builds no widgets; keeps the keyword variable across rebuilds.
+  PageTwo(const tk::Widget& parent, app::Myadmin& controller);
+
+  // Destroys the page's widgets, copies the selection and builds the top
+  // panel; with no table selected it opens the error popup and stops.
+  void update_pathfile();
+
+  std::string dbfile;
+  std::string tblname;
+  // Name of the Tcl variable behind the keyword entry.
+  std::string search_var;
+};
+
+}  // namespace pages

@@ -1,0 +1,62 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char tmpl[] = "/tmp/brisa-platform-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+TEST(JoinPath, FollowsThePlatformRules) {
+  EXPECT_EQ(platform::join_path(".", "sales.db"), "./sales.db");
+  EXPECT_EQ(platform::join_path(".", "sub/sales.db"), "./sub/sales.db");
+  EXPECT_EQ(platform::join_path(".", "/abs/sales.db"), "/abs/sales.db");
+  EXPECT_EQ(platform::join_path("dir/", "x.db"), "dir/x.db");
+}
+
+TEST(DeleteFile, DeletesFilesOnly) {
+  TempDir dir;
+  std::string file = dir.path + "/a.db";
+  std::ofstream(file) << "x";
+  ASSERT_TRUE(platform::path_exists(file));
+  platform::delete_file(file);
+  EXPECT_FALSE(platform::path_exists(file));
+  EXPECT_THROW(platform::delete_file(file), std::system_error);
+
+  std::string folder = dir.path + "/f.db";
+  mkdir(folder.c_str(), 0700);
+  EXPECT_THROW(platform::delete_file(folder), std::system_error);
+  EXPECT_TRUE(platform::path_exists(folder));
+}
+
+TEST(ReplaceFile, MovesOverAnExistingFile) {
+  TempDir dir;
+  std::ofstream(dir.path + "/new") << "new";
+  std::ofstream(dir.path + "/old") << "old";
+  platform::replace_file(dir.path + "/new", dir.path + "/old");
+  std::ifstream in(dir.path + "/old");
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "new");
+  EXPECT_FALSE(platform::path_exists(dir.path + "/new"));
+}
+
+TEST(ExecutableDir, NamesAnExistingFolder) {
+  std::string dir = platform::executable_dir();
+  EXPECT_FALSE(dir.empty());
+  EXPECT_TRUE(platform::path_exists(dir + "/platform_test"));
+}
+
+}  // namespace

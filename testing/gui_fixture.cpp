@@ -1,0 +1,30 @@
+#include "testing/gui_fixture.h"
+
+#include "tk/tk_dialogs.h"
+
+namespace testing_support {
+
+void GuiTest::SetUp() {
+  interp = std::make_unique<tk::Interp>();
+  interp->load_tk();
+  tk::install_japanese_dialog_texts(*interp);
+  interp->set_reporter([this](const std::string& d) { failures.push_back(d); });
+  window = std::make_unique<app::Myadmin>(*interp, dialogs);
+  interp->call({"wm", "geometry", ".", "1280x730+100+85"});
+  update();
+}
+
+void GuiTest::TearDown() {
+  window.reset();
+  interp.reset();
+}
+
+void GuiTest::invoke(const tk::Widget& button) { interp->call({button.path(), "invoke"}); }
+
+std::vector<std::string> GuiTest::boxes() const {
+  std::vector<std::string> out;
+  for (const Shown& s : dialogs.shown) out.push_back(s.title + "|" + s.text);
+  return out;
+}
+
+}  // namespace testing_support

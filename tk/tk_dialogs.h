@@ -1,0 +1,26 @@
+// The real dialogs: Tk's tk_messageBox, tk_getOpenFile and tk_getSaveFile.
+#pragma once
+
+#include "tk/dialogs.h"
+#include "tk/interp.h"
+
+namespace tk {
+
+class TkDialogs : public Dialogs {
+ public:
+  explicit TkDialogs(Interp& interp) : interp_(interp) {}
+
+  bool message(MessageKind kind, const std::string& title, const std::string& text) override;
+  std::string open_file() override;
+  std::string save_file(const SaveFileOptions& options) override;
+
+ private:
+  Interp& interp_;
+};
+
+// Gives Tk's standard dialogs Japanese button texts and captions: Tk ships
+// no Japanese catalogue, so the few entries its dialogs use are added here
+// and the message catalogue's locale is set to Japanese.
+void install_japanese_dialog_texts(Interp& interp);
+
+}  // namespace tk
