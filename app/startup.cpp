@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/fonts.h"
 #include "app/myadmin.h"
 #include "platform/platform.h"
 #include "tk/interp.h"
@@ -22,6 +23,7 @@ int run(const std::function<void(tk::Interp&, Myadmin&)>& before_loop) {
     tk::Interp interp;
     interp.load_tk();
     tk::install_japanese_dialog_texts(interp);
+    configure_toolkit_fonts(interp);
     tk::TkDialogs dialogs(interp);
     Myadmin window(interp, dialogs);
     interp.call({"wm", "title", ".", "データベース操作 Brisa"});

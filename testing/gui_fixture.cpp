@@ -1,5 +1,6 @@
 #include "testing/gui_fixture.h"
 
+#include "app/fonts.h"
 #include "tk/tk_dialogs.h"
 
 namespace testing_support {
@@ -8,6 +9,7 @@ void GuiTest::SetUp() {
   interp = std::make_unique<tk::Interp>();
   interp->load_tk();
   tk::install_japanese_dialog_texts(*interp);
+  app::configure_toolkit_fonts(*interp);
   interp->set_reporter([this](const std::string& d) { failures.push_back(d); });
   window = std::make_unique<app::Myadmin>(*interp, dialogs);
   interp->call({"wm", "geometry", ".", "1280x730+100+85"});
