@@ -1,4 +1,5 @@
 #include "tk/interp.h"
+#include "tk/tk_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,24 @@ TEST(Obj, ListFormIsTclsOwn) {
     ASSERT_EQ(back.size(), c.names.size());
     for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i].str(), c.names[i]);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Tk's own dialogs take their button texts from the message catalogue.
+TEST(JapaneseDialogTexts, StandardDialogsSpeakJapanese) {
+  tk::Interp interp;
+  interp.call({"package", "require", "msgcat"});
+  tk::install_japanese_dialog_texts(interp);
+  auto mc = [&](const std::string& key) {
+    return interp.call_str({"namespace", "eval", "::tk", std::vector<std::string>{"::msgcat::mc", key}});
+  };
+  EXPECT_EQ(mc("&Yes"), "はい(&Y)");
+  EXPECT_EQ(mc("&Cancel"), "キャンセル(&C)");
+  EXPECT_EQ(mc("File &name:"), "ファイル名(&N):");
+  EXPECT_EQ(mc("&OK"), "OK");
 }
 
 }  // namespace
