@@ -6,6 +6,7 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #else
 #include <sys/stat.h>
@@ -35,6 +36,8 @@ std::string executable_dir() {
   return out;
 }
 
+bool sync_file(std::FILE* f) { return _commit(_fileno(f)) == 0; }
+
 void set_env(const std::string& name, const std::string& value) { _putenv_s(name.c_str(), value.c_str()); }
 
 bool path_exists(const std::string& path) {
@@ -63,6 +66,8 @@ std::string executable_dir() {
   std::size_t slash = buf.find_last_of('/');
   return slash == 0 ? "/" : buf.substr(0, slash);
 }
+
+bool sync_file(std::FILE* f) { return fsync(fileno(f)) == 0; }
 
 void set_env(const std::string& name, const std::string& value) { setenv(name.c_str(), value.c_str(), 1); }
 

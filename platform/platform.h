@@ -3,6 +3,7 @@
 // other half.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -27,5 +28,9 @@ std::string join_path(const std::string& dir, const std::string& name);
 // Replaces target by source in one step (the rename that makes a finished
 // temporary file the real one).  Throws std::system_error.
 void replace_file(const std::string& source, const std::string& target);
+
+// Asks the system to put what was written to the stream's file on disk
+// (the stream must be flushed first).  False when that failed.
+bool sync_file(std::FILE* f);
 
 }  // namespace platform

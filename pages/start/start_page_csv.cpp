@@ -1,9 +1,102 @@
+#include <exception>
+#include <string>
+
+#include "app/myadmin.h"
+#include "db/connection.h"
+#include "db/error.h"
+#include "pages/start/csv_transfer.h"
 #include "pages/start/start_page.h"
+#include "text/unicode.h"
+#include "tk/dialogs.h"
 
 namespace pages {
 
-void StartPage::btn_selectcsv() {}
-void StartPage::btn_insertcsv() {}
-void StartPage::btn_expocsv() {}
+namespace {
+
+const char* const kErrorTitle = "エラー";
+const char* const kOpenDatabase = "データベースを開いてください。";
+const char* const kSelectTable = "テーブルを選択してください。";
+const char* const kChooseCsv = ".csvファイルを選んでください。";
+const char* const kTransferFailed = "エクスポートエラー: ";
+
+// True when `path` ends in ".csv", letter case as it is.
+bool is_csv_path(const std::string& path) {
+  const std::string suffix = ".csv";
+  return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The save dialog of the export: the table's name offered as the file name.
+tk::SaveFileOptions export_dialog_options(const std::string& table) {
+  return {table, ".csv", {{"CSV files", "*.csv"}, {"All files", "*.*"}}};
+}
+
+}  // namespace
+
+// Lets the user choose the file to import and shows it in ent12; the choice
+// is checked only after the dialog, against the connected file and table.
+void StartPage::btn_selectcsv() {
+  dbname = entry_text(ent1);
+  const std::string table = entry_text(ent3);
+  const std::string path = dialogs().open_file();
+  const char* refusal = dbname.empty()      ? kOpenDatabase
+                        : table.empty()     ? kSelectTable
+                        : !is_csv_path(path) ? kChooseCsv
+                                             : nullptr;
+  set_entry_text(ent12, refusal == nullptr ? path : "");
+  if (refusal != nullptr) dialogs().error(kErrorTitle, refusal);
+}
+
+// Loads the file named in ent12 into the table named in ent3: appended when
+// "挿入" is ticked, else into the table created anew from the header.  The
+// whole load is one transaction, so a failure changes nothing.
+void StartPage::btn_insertcsv() {
+  pathfile = controller.pathfile;
+  dbname = entry_text(ent1);
+  const std::string table = entry_text(ent3);
+  const std::string path = entry_text(ent12);
+  const ImportMode mode = insert_ticked() ? ImportMode::append : ImportMode::recreate;
+  if (dbname.empty()) {
+    dialogs().error(kErrorTitle, kOpenDatabase);
+    return;
+  }
+  if (table.empty() || table == kSelectTable) {
+    set_entry_text(ent12, "");
+    dialogs().error(kErrorTitle, kSelectTable);
+    return;
+  }
+  if (path.empty()) {
+    dialogs().error(kErrorTitle, kChooseCsv);
+    return;
+  }
+  try {
+    db::Connection conn(pathfile);
+    import_csv(conn, table, path, mode);
+  } catch (const std::exception& e) {
+    dialogs().error(kErrorTitle, kTransferFailed + std::string(e.what()));
+  }
+}
+
+// Writes the table named in ent14 to a file chosen in the save dialog; an
+// existing file is replaced only once the new one is complete.
+void StartPage::btn_expocsv() {
+  filecsv = entry_text(ent14);
+  if (filecsv.empty()) {
+    dialogs().error(kErrorTitle, "左でテーブルを選択して下さい");
+    return;
+  }
+  const std::string target = dialogs().save_file(export_dialog_options(filecsv));
+  if (target.empty()) {
+    dialogs().error(kErrorTitle, "保存先を選んで下さい。");
+    return;
+  }
+  try {
+    db::Connection conn(pathfile);
+    export_csv(conn, text::strip(filecsv), target);
+  } catch (const db::DatabaseError&) {
+    dialogs().error(kErrorTitle, "データベースエラーが発生しました。");
+  } catch (const std::exception& e) {
+    dialogs().error(kErrorTitle, kTransferFailed + std::string(e.what()));
+  }
+}
 
 }  // namespace pages
