@@ -1,0 +1,116 @@
+// Connecting a database file through "接続" (the dialog answered by a
+// script), with the table preview and the new-record form it builds, on a
+// table of 1,000 rows against the same table with 1,000,000 rows.  Both
+// should take about as long: the goal is a ratio within 1.2.
+// Needs a display:  xvfb-run -a ./bench_connect_preview [repetitions]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/fonts.h"
+#include "app/myadmin.h"
+#include "db/connection.h"
+#include "db/transaction.h"
+#include "pages/start/start_page.h"
+#include "tk/dialogs.h"
+#include "tk/interp.h"
+
+namespace {
+
+// Answers the open-file dialog with the path in `next`; counts boxes, which
+// a good run never shows.
+class ScriptedDialogs : public tk::Dialogs {
+ public:
+  bool message(tk::MessageKind, const std::string& title, const std::string& text) override {
+    ++boxes;
+    std::fprintf(stderr, "unexpected box: %s: %s\n", title.c_str(), text.c_str());
+    return true;
+  }
+  std::string open_file() override { return next; }
+  std::string save_file(const tk::SaveFileOptions&) override { return ""; }
+
+  std::string next;
+  int boxes = 0;
+};
+
+// A file with the one table 売上(id, name, date, amount) of `rows` rows.
+void make_table(const std::string& path, int rows) {
+  std::filesystem::remove(path);
+  db::Connection c(path);
+  c.execute("CREATE TABLE 売上(id INTEGER PRIMARY KEY, name TEXT, date TEXT, amount REAL)");
+  db::Transaction tx(c);
+  db::Statement insert = c.prepare("INSERT INTO 売上(name, date, amount) VALUES (?, ?, ?)");
+  char date[16];
+  for (int i = 1; i <= rows; ++i) {
+    std::snprintf(date, sizeof date, "20%02d-%02d-%02d", 10 + i % 15, 1 + i % 12, 1 + i % 28);
+    c.run(insert, {std::string("顧客") + std::to_string(i), std::string(date), i * 1.25});
+  }
+  tx.commit();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return sum / static_cast<double>(v.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const int reps = argc > 1 ? std::atoi(argv[1]) : 200;
+    const std::string dir = std::filesystem::temp_directory_path() / "bench_connect_preview";
+    std::filesystem::create_directories(dir);
+    const std::string small = dir + "/small.db";
+    const std::string large = dir + "/large.db";
+    make_table(small, 1000);
+    make_table(large, 1000000);
+
+    tk::Interp interp;
+    interp.load_tk();
+    app::configure_toolkit_fonts(interp);
+    ScriptedDialogs dialogs;
+    app::Myadmin window(interp, dialogs);
+    interp.call({"wm", "geometry", ".", "1280x730+100+85"});
+    interp.update();
+    pages::StartPage& page = window.start_page();
+
+    // One connect with everything it draws, in milliseconds.
+    auto connect_ms = [&](const std::string& path) {
+      dialogs.next = path;
+      const auto start = std::chrono::steady_clock::now();
+      page.btn_open_file();
+      interp.update();
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    connect_ms(small);  // warm-up: fonts, first widgets, file caches
+    connect_ms(large);
+
+    std::vector<double> t_small, t_large;
+    for (int i = 0; i < reps; ++i) {
+      // Alternating, so that drift over the run weighs on both sizes alike.
+      t_small.push_back(connect_ms(small));
+      t_large.push_back(connect_ms(large));
+    }
+    std::printf("repetitions: %d each\n", reps);
+    std::printf("1,000 rows:     median %.3f ms, mean %.3f ms\n", median(t_small), mean(t_small));
+    std::printf("1,000,000 rows: median %.3f ms, mean %.3f ms\n", median(t_large), mean(t_large));
+    std::printf("ratio (median, large/small): %.3f   goal: within 1.2\n", median(t_large) / median(t_small));
+    if (dialogs.boxes != 0) std::printf("boxes shown: %d (the run is not valid)\n", dialogs.boxes);
+    std::filesystem::remove_all(dir);
+    return dialogs.boxes == 0 ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_connect_preview: %s\n", e.what());
+    return 1;
+  }
+}
