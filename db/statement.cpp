@@ -5,7 +5,7 @@
 #include "db/error.h"
 #include "db/sql_scan.h"
 #include "db/throw_error.h"
-#include "db/utf8_check.h"
+#include "text/utf8.h"
 
 namespace db {
 namespace {
@@ -101,9 +101,9 @@ Value Statement::column(int i) const {
       return Blob{column_bytes(stmt_, i, false)};
     case SQLITE_TEXT: {
       std::string text = column_bytes(stmt_, i, true);
-      if (!is_valid_utf8(text)) {
+      if (!text::is_valid_utf8(text)) {
         throw OperationalError("Could not decode to UTF-8 column '" + column_name(i) +
-                                   "' with text '" + replace_invalid_utf8(text) + "'",
+                                   "' with text '" + text::replace_invalid_utf8(text) + "'",
                                -1);
       }
       return text;

@@ -1,13 +1,14 @@
-#include "db/utf8_check.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-namespace db {
+namespace text {
 namespace {
 
-TEST(Utf8Check, ReplacesEachMaximalBadSubsequenceOnce) {
+TEST(TextUtf8, ReplacesEachMaximalBadSubsequenceOnce) {
   const std::string r = "\xEF\xBF\xBD";
   struct Case {
     std::string bytes;
@@ -32,5 +33,17 @@ TEST(Utf8Check, ReplacesEachMaximalBadSubsequenceOnce) {
   }
 }
 
+// Decoding agrees with the check: the same sequences become U+FFFD.
+TEST(TextUtf8, DecodesAndEncodesRoundTrip) {
+  const std::string s = "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80\xED\xA0\x80z";
+  std::vector<char32_t> got;
+  for (std::size_t pos = 0; pos < s.size();) got.push_back(next_code_point(s, pos));
+  EXPECT_EQ(got, (std::vector<char32_t>{U'a', 0xE9, 0x3042, 0x1F600, 0xFFFD, 0xFFFD, 0xFFFD, U'z'}));
+  std::string out;
+  for (char32_t c : {char32_t(0x41), char32_t(0xE9), char32_t(0x3042), char32_t(0x1F600), char32_t(0xD800)})
+    append_utf8(out, c);
+  EXPECT_EQ(out, "A\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80\xEF\xBF\xBD");
+}
+
 }  // namespace
-}  // namespace db
+}  // namespace text
