@@ -10,6 +10,7 @@
 #include "db/error.h"
 #include "db/quote.h"
 #include "db/transaction.h"
+#include "text/ascii.h"
 #include "text/unicode.h"
 #include "text/value_forms.h"
 
@@ -17,15 +18,7 @@ namespace pages {
 
 namespace {
 
-// `s` with the ASCII letters in lower case.  Enough to compare a column
-// name with "id" or "date": no other character lower-cases to those letters.
-std::string ascii_lower(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return s;
-}
-
-bool is_date_column(const std::string& column) { return ascii_lower(column) == "date"; }
+bool is_date_column(const std::string& column) { return text::ascii_lower(column) == "date"; }
 
 // The text a plain field starts with: the value form, NULL as nothing.
 std::string field_default(const db::Value& v) { return db::is_null(v) ? std::string() : text::value_form(v); }
@@ -232,7 +225,7 @@ std::string NewRecordForm::cancel_command() const {
 std::vector<std::pair<std::string, std::string>> NewRecordForm::filled_fields() const {
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& [column, field] : entries) {
-    if (host_ == FormHost::record_window && ascii_lower(column) == "id") continue;
+    if (host_ == FormHost::record_window && text::ascii_lower(column) == "id") continue;
     std::string value = text::strip(field.text());
     if (!value.empty()) out.emplace_back(column, std::move(value));
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 namespace text {
@@ -104,8 +105,7 @@ class NumberScanner {
     const std::string_view rest = s_.substr(pos_);
     if (rest.size() != word.size()) return false;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-      const char lower = (rest[i] >= 'A' && rest[i] <= 'Z') ? char(rest[i] - 'A' + 'a') : rest[i];
-      if (lower != word[i]) return false;
+      if (ascii_lower(rest[i]) != word[i]) return false;
     }
     return true;
   }

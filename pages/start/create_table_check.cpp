@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/sql_scan.h"
+#include "text/ascii.h"
 
 namespace pages {
 namespace {
@@ -16,15 +17,11 @@ struct Token {
   std::size_t end;  // the position just after the token
 };
 
-// ASCII case mapping, the same under every locale.
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // True for the bytes SQLite lets a bare name or keyword consist of (ASCII
 // letters, digits, _ and $, and every byte of a non-ASCII character).
 bool is_word_byte(char c) {
-  const char u = ascii_upper(c);
-  return (u >= 'A' && u <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+  const char l = text::ascii_lower(c);
+  return (l >= 'a' && l <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
          static_cast<unsigned char>(c) >= 0x80;
 }
 
@@ -70,22 +67,16 @@ Token next_token(std::string_view s, std::size_t pos) {
   return {kind, s.substr(pos, end - pos), end};
 }
 
-// True when `word`, upper-cased, equals `upper` (given in upper case).
-bool equal_upper(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (ascii_upper(word[i]) != upper[i]) return false;
-  }
-  return true;
-}
+// True when `word`, in any letter case, is `lower` (given in lower case).
+bool is_keyword(std::string_view word, std::string_view lower) { return text::ascii_lower(word) == lower; }
 
 // True when `t` is the first word of a table constraint.
 bool starts_table_constraint(const Token& t) {
-  static constexpr std::array<std::string_view, 5> kWords = {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK",
-                                                             "FOREIGN"};
+  static constexpr std::array<std::string_view, 5> kWords = {"constraint", "primary", "unique", "check",
+                                                             "foreign"};
   if (t.kind != Kind::word) return false;
   for (std::string_view w : kWords) {
-    if (equal_upper(t.text, w)) return true;
+    if (is_keyword(t.text, w)) return true;
   }
   return false;
 }
@@ -97,7 +88,7 @@ std::size_t column_list_start(std::string_view s) {
   for (;;) {
     const Token t = next_token(s, pos);
     if (t.kind == Kind::end) return std::string_view::npos;
-    if (t.kind == Kind::word && equal_upper(t.text, "AS")) return std::string_view::npos;
+    if (t.kind == Kind::word && is_keyword(t.text, "as")) return std::string_view::npos;
     pos = t.end;
     if (t.kind == Kind::open) return pos;
   }
@@ -117,7 +108,7 @@ std::string lower_for_search(std::string_view s) {
       i += kKelvin.size() - 1;
       continue;
     }
-    out += ascii_lower(s[i]);
+    out += text::ascii_lower(s[i]);
   }
   return out;
 }

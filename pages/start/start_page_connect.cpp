@@ -2,7 +2,6 @@
 // preview: the column names in text6, a caption in ent7 and the five newest
 // rows in text8.  These handlers are the only writers of the selection
 // (pathfile and tblname, the page's copies and the root window's).
-#include <cctype>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "db/quote.h"
 #include "db/transaction.h"
 #include "pages/start/start_page.h"
+#include "text/ascii.h"
 #include "text/value_forms.h"
 #include "tk/obj.h"
 
@@ -30,18 +30,10 @@ std::string base_name(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// True when `s` ends in `suffix` (lower-case ASCII), letter case ignored.
-bool ends_with_folded(const std::string& s, const std::string& suffix) {
-  if (s.size() < suffix.size()) return false;
-  const std::size_t start = s.size() - suffix.size();
-  for (std::size_t i = 0; i < suffix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[start + i])) != suffix[i]) return false;
-  return true;
-}
-
 // The file names that may be connected: "*.db" and "db.sqlite3", any case.
 bool connectable_name(const std::string& name) {
-  return ends_with_folded(name, ".db") || (name.size() == 10 && ends_with_folded(name, "db.sqlite3"));
+  const std::string lower = text::ascii_lower(name);
+  return text::ends_with(lower, ".db") || lower == "db.sqlite3";
 }
 
 // The five rows of `table` with the highest ROWID, highest first.

@@ -6,6 +6,7 @@
 #include "db/error.h"
 #include "pages/start/csv_transfer.h"
 #include "pages/start/start_page.h"
+#include "text/ascii.h"
 #include "text/unicode.h"
 #include "tk/dialogs.h"
 
@@ -20,10 +21,7 @@ const char* const kChooseCsv = ".csvファイルを選んでください。";
 const char* const kTransferFailed = "エクスポートエラー: ";
 
 // True when `path` ends in ".csv", letter case as it is.
-bool is_csv_path(const std::string& path) {
-  const std::string suffix = ".csv";
-  return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+bool is_csv_path(const std::string& path) { return text::ends_with(path, ".csv"); }
 
 // The save dialog of the export: the table's name offered as the file name.
 tk::SaveFileOptions export_dialog_options(const std::string& table) {

@@ -9,16 +9,14 @@
 #include "db/error.h"
 #include "pages/start/start_page.h"
 #include "platform/platform.h"
+#include "text/ascii.h"
 
 namespace pages {
 
 namespace {
 
-// True when `text` ends in ".db" exactly (letter case counts).
-bool ends_in_db(std::string_view text) {
-  constexpr std::string_view kSuffix = ".db";
-  return text.size() >= kSuffix.size() && text.substr(text.size() - kSuffix.size()) == kSuffix;
-}
+// True when `path` ends in ".db" exactly (letter case counts).
+bool ends_in_db(std::string_view path) { return text::ends_with(path, ".db"); }
 
 // The box for a path the delete row refuses.
 const char* const kChooseDbFile = "dbファイルを選んでください。";
