@@ -1,6 +1,9 @@
 #include "testing/gui_fixture.h"
 
+#include <cstdio>
+
 #include "app/fonts.h"
+#include "db/connection.h"
 #include "tk/tk_dialogs.h"
 
 namespace testing_support {
@@ -27,6 +30,15 @@ std::vector<std::string> GuiTest::boxes() const {
   std::vector<std::string> out;
   for (const Shown& s : dialogs.shown) out.push_back(s.title + "|" + s.text);
   return out;
+}
+
+std::string GuiTest::make_db(const std::string& name, const std::vector<std::string>& statements) const {
+  const std::string path = dir.file(name);
+  std::remove(path.c_str());
+  db::Connection c(path);
+  for (const std::string& s : statements) c.execute(s);
+  c.commit();
+  return path;
 }
 
 }  // namespace testing_support

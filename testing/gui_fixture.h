@@ -27,6 +27,9 @@ class GuiTest : public ::testing::Test {
   void update() { interp->update(); }
   // The message boxes shown so far, as "title|text" lines.
   std::vector<std::string> boxes() const;
+  // Creates the database file `name` in the test folder anew by running
+  // `statements` on it, and returns its path.
+  std::string make_db(const std::string& name, const std::vector<std::string>& statements) const;
 
   std::unique_ptr<tk::Interp> interp;
   RecordingDialogs dialogs;

@@ -18,15 +18,6 @@ class ConnectTest : public GuiTest {
  protected:
   pages::StartPage& page() { return window->start_page(); }
 
-  // Creates the file `name` in the test folder by running `statements`.
-  std::string make_db(const std::string& name, const Names& statements) {
-    const std::string path = dir.file(name);
-    db::Connection c(path);
-    for (const std::string& s : statements) c.execute(s);
-    c.commit();
-    return path;
-  }
-
   // Presses "接続" with `path` as the dialog's answer ("" cancels).  No
   // events are handled afterwards: tests share one X display, and another
   // program taking the PRIMARY selection would clear the list's selection.

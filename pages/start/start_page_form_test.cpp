@@ -26,13 +26,7 @@ class FormTest : public GuiTest {
   // Creates form.db anew with `statements` and connects it (its last table
   // on top).
   void connect_with(const Names& statements) {
-    path = dir.file("form.db");
-    std::remove(path.c_str());
-    {
-      db::Connection c(path);
-      for (const std::string& s : statements) c.execute(s);
-      c.commit();
-    }
+    path = make_db("form.db", statements);
     dialogs.paths.push_back(path);
     // No events handled: another test program on the shared X display may
     // take the list's selection, which would rebuild the form.
