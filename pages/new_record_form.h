@@ -90,8 +90,6 @@ class NewRecordForm {
   NewRecordForm(const NewRecordForm&) = delete;
   NewRecordForm& operator=(const NewRecordForm&) = delete;
 
-  FormHost host() const { return host_; }
-
   // True when `table` may get a form; otherwise shows the error box
   // "エラー" / "不正なテーブル名です: " + the name.
   static bool accepts_table_name(tk::Dialogs& dialogs, const std::string& table);

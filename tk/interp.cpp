@@ -110,8 +110,6 @@ std::vector<Obj> Interp::split(const Obj& list) {
   return std::vector<Obj>(items, items + n);
 }
 
-void Interp::source_utf8(const std::string& path) { call({"source", "-encoding", "utf-8", path}); }
-
 void Interp::main_loop() {
   quit_ = false;
   while (!quit_ && Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);

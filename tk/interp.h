@@ -58,14 +58,10 @@ class Interp {
   // The elements of a Tcl list value.  Throws TclError on a malformed list.
   std::vector<Obj> split(const Obj& list);
 
-  // Sources a Tcl file read as UTF-8, whatever the system's locale.
-  void source_utf8(const std::string& path);
-
   // Runs the event loop until quit() is called or the main window is gone.
   void main_loop();
   // Makes main_loop() return after the event in hand; destroys nothing.
   void quit();
-  bool quit_requested() const { return quit_; }
   // Handles every pending event and idle task without waiting (for tests).
   void update();
 
