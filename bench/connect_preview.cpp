@@ -43,7 +43,7 @@ void make_table(const std::string& path, int rows) {
   std::filesystem::remove(path);
   db::Connection c(path);
   c.execute("CREATE TABLE 売上(id INTEGER PRIMARY KEY, name TEXT, date TEXT, amount REAL)");
-  db::Transaction tx(c);
+  db::CommitOrRollback tx(c);
   db::Statement insert = c.prepare("INSERT INTO 売上(name, date, amount) VALUES (?, ?, ?)");
   char date[16];
   for (int i = 1; i <= rows; ++i) {

@@ -98,8 +98,6 @@ void Connection::rollback() {
 
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-sqlite3* Connection::handle() { return db_; }
-
 void Connection::exec(const char* sql) {
   Statement st = prepare(sql);
   while (st.step()) {

@@ -51,7 +51,6 @@ class Connection {
   // True while a transaction is open.
   bool in_transaction() const;
 
-  sqlite3* handle();
 
  private:
   // Runs the fixed statement `sql` to its end.

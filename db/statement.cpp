@@ -126,8 +126,6 @@ bool Statement::is_dml() const {
   return sql != nullptr && starts_with_dml_keyword(sql);
 }
 
-sqlite3_stmt* Statement::handle() { return stmt_; }
-
 sqlite3* Statement::connection() const { return sqlite3_db_handle(stmt_); }
 
 }  // namespace db

@@ -53,7 +53,6 @@ class Statement {
   // REPLACE (the statements that open a transaction first).
   bool is_dml() const;
 
-  sqlite3_stmt* handle();
 
  private:
   // The connection the statement belongs to (for error messages).

@@ -1,18 +1,38 @@
 #include "db/transaction.h"
 
 namespace db {
+namespace {
 
-Transaction::Transaction(Connection& c) : connection_(c) {}
-
-Transaction::~Transaction() {
-  if (committed_) return;
+// Rolls back what is open on `c`, swallowing any failure.
+void quiet_rollback(Connection& c) noexcept {
   try {
-    connection_.rollback();
+    c.rollback();
   } catch (...) {
   }
 }
 
+}  // namespace
+
+Transaction::Transaction(Connection& c, Mode mode) : connection_(c) {
+  connection_.execute(mode == Mode::immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+Transaction::~Transaction() {
+  if (!committed_) quiet_rollback(connection_);
+}
+
 void Transaction::commit() {
+  connection_.commit();
+  committed_ = true;
+}
+
+CommitOrRollback::CommitOrRollback(Connection& c) : connection_(c) {}
+
+CommitOrRollback::~CommitOrRollback() {
+  if (!committed_) quiet_rollback(connection_);
+}
+
+void CommitOrRollback::commit() {
   connection_.commit();
   committed_ = true;
 }

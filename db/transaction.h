@@ -1,7 +1,12 @@
-// A block that works as one transaction on a connection: it commits when the
-// block reaches its commit() call and rolls back when a failure leaves the
-// block first.  It does not open the transaction (the connection does that
-// before its first change) and does not close the connection.
+// Two kinds of transaction scope on a connection.  Neither closes it.
+//
+// Transaction begins a real transaction when it is made, so everything the
+// block runs, schema statements included, commits or rolls back together.
+//
+// CommitOrRollback opens nothing: it answers for the transaction that the
+// connection opened by itself before the block's first change (see
+// Connection).  A schema statement that ran before any change is durable at
+// once, whatever happens later in the block.
 #pragma once
 
 #include "db/connection.h"
@@ -10,13 +15,36 @@ namespace db {
 
 class Transaction {
  public:
-  // Watches `c`, which must outlive this scope.
-  explicit Transaction(Connection& c);
-  // Rolls back when commit() was not reached or failed; rollback errors are
-  // swallowed, since this runs while another failure is on its way.
+  enum class Mode { deferred, immediate };
+
+  // Runs BEGIN (or BEGIN IMMEDIATE) on `c`, which must outlive this scope
+  // and have no transaction open.  Throws OperationalError when SQLite
+  // refuses (a lock for IMMEDIATE, a transaction already open).
+  explicit Transaction(Connection& c, Mode mode = Mode::deferred);
+  // Rolls back unless commit() succeeded; rollback errors are swallowed,
+  // since this runs while another failure is on its way.
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
+
+  // Commits everything since the BEGIN.  Throws when the COMMIT fails; the
+  // destructor then rolls back.
+  void commit();
+
+ private:
+  Connection& connection_;
+  bool committed_ = false;
+};
+
+class CommitOrRollback {
+ public:
+  // Watches `c`, which must outlive this scope.
+  explicit CommitOrRollback(Connection& c);
+  // Rolls back when commit() was not reached or failed; rollback errors are
+  // swallowed.
+  ~CommitOrRollback();
+  CommitOrRollback(const CommitOrRollback&) = delete;
+  CommitOrRollback& operator=(const CommitOrRollback&) = delete;
 
   // Commits the connection's open transaction (nothing when none is open).
   void commit();

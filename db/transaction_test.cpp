@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "db/error.h"
 #include "db/test_folder.h"
 
 namespace db {
@@ -16,13 +17,13 @@ std::vector<Row> committed_rows(const std::string& path) {
   return other.execute("SELECT x FROM t ORDER BY x").fetchall();
 }
 
-TEST(Transaction, CommitsAtTheEndOfTheBlock) {
+TEST(CommitOrRollback, CommitsAtTheEndOfTheBlock) {
   TestFolder dir;
   const std::string path = dir.file("t.db");
   Connection conn(path);
   conn.execute("CREATE TABLE t(x)");
   {
-    Transaction tx(conn);
+    CommitOrRollback tx(conn);
     conn.execute("INSERT INTO t VALUES (1)");
     tx.commit();
   }
@@ -30,12 +31,12 @@ TEST(Transaction, CommitsAtTheEndOfTheBlock) {
   EXPECT_EQ(committed_rows(path), (std::vector<Row>{{std::int64_t{1}}}));
 }
 
-TEST(Transaction, FailureLeavingTheBlockRollsBackButKeepsTheConnection) {
+TEST(CommitOrRollback, FailureLeavingTheBlockRollsBackButKeepsTheConnection) {
   TestFolder dir;
   const std::string path = dir.file("t.db");
   Connection conn(path);
   try {
-    Transaction tx(conn);
+    CommitOrRollback tx(conn);
     conn.execute("CREATE TABLE t(x)");  // before any insert: durable at once
     conn.execute("INSERT INTO t VALUES (1)");
     conn.execute("CREATE TABLE u(y)");
@@ -47,19 +48,84 @@ TEST(Transaction, FailureLeavingTheBlockRollsBackButKeepsTheConnection) {
   EXPECT_TRUE(conn.execute("SELECT name FROM sqlite_master WHERE name = 'u'").fetchall().empty());
   // The connection still works after the scope.
   {
-    Transaction tx(conn);
+    CommitOrRollback tx(conn);
     conn.execute("INSERT INTO t VALUES (2)");
     tx.commit();
   }
   EXPECT_EQ(committed_rows(path), (std::vector<Row>{{std::int64_t{2}}}));
 }
 
-TEST(Transaction, BlockWithoutChangesCommitsNothing) {
+TEST(CommitOrRollback, BlockWithoutChangesCommitsNothing) {
   Connection conn(":memory:");
-  Transaction tx(conn);
+  CommitOrRollback tx(conn);
   conn.execute("SELECT 1");
   EXPECT_NO_THROW(tx.commit());
   EXPECT_FALSE(conn.in_transaction());
+}
+
+// The names of the tables in the file at `path`, seen by a fresh connection.
+std::vector<Row> table_names(const std::string& path) {
+  Connection other(path);
+  return other.execute("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name").fetchall();
+}
+
+TEST(Transaction, SchemaStatementsRollBackWithTheBlock) {
+  TestFolder dir;
+  const std::string path = dir.file("t.db");
+  Connection conn(path);
+  conn.execute("CREATE TABLE t(x)");
+  conn.execute("INSERT INTO t VALUES (1)");
+  conn.commit();
+  try {
+    Transaction tx(conn);
+    conn.execute("CREATE TABLE t_new(x)");  // a schema statement before any change
+    conn.execute("DROP TABLE t");
+    conn.execute("ALTER TABLE t_new RENAME TO t");
+    throw std::runtime_error("stop");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(conn.in_transaction());
+  EXPECT_EQ(table_names(path), (std::vector<Row>{{std::string("t")}}));
+  EXPECT_EQ(committed_rows(path), (std::vector<Row>{{std::int64_t{1}}}));
+}
+
+TEST(Transaction, CommitMakesSchemaAndRowsDurableTogether) {
+  TestFolder dir;
+  const std::string path = dir.file("t.db");
+  Connection conn(path);
+  {
+    Transaction tx(conn);
+    EXPECT_TRUE(conn.in_transaction());
+    conn.execute("CREATE TABLE t(x)");
+    conn.execute("INSERT INTO t VALUES (3)");
+    tx.commit();
+  }
+  EXPECT_FALSE(conn.in_transaction());
+  EXPECT_EQ(committed_rows(path), (std::vector<Row>{{std::int64_t{3}}}));
+}
+
+TEST(Transaction, ImmediateTakesTheWriteLockAtOnce) {
+  TestFolder dir;
+  const std::string path = dir.file("t.db");
+  Connection conn(path);
+  conn.execute("CREATE TABLE t(x)");
+  Transaction tx(conn, Transaction::Mode::immediate);
+  Connection other(path);
+  other.execute("PRAGMA busy_timeout = 0");
+  try {
+    Transaction second(other, Transaction::Mode::immediate);
+    FAIL() << "a second writer got the lock";
+  } catch (const OperationalError& e) {
+    EXPECT_EQ(e.code() & 0xff, SQLITE_BUSY);
+  }
+}
+
+TEST(Transaction, BeginInsideAnOpenTransactionIsRefusedAndLeavesItOpen) {
+  Connection conn(":memory:");
+  conn.execute("CREATE TABLE t(x)");
+  conn.execute("INSERT INTO t VALUES (1)");  // opens the implicit transaction
+  EXPECT_THROW(Transaction tx(conn), OperationalError);
+  EXPECT_TRUE(conn.in_transaction());
 }
 
 }  // namespace

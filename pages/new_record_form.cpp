@@ -247,7 +247,7 @@ NewRecordForm::SaveResult NewRecordForm::save(const std::string& dbfile, const s
   const std::string sql = insert_statement(table, columns);
   try {
     db::Connection c(dbfile);
-    db::Transaction tx(c);
+    db::CommitOrRollback tx(c);
     c.execute(sql, values);
     tx.commit();
     dialogs_.info("成功", "データが保存されました。");

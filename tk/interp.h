@@ -71,7 +71,6 @@ class Interp {
   void set_reporter(Reporter reporter);
   void report(const std::string& description);
 
-  Tcl_Interp* raw() const { return interp_; }
 
  struct Callback;  // one registered handler; internal to interp.cpp
 

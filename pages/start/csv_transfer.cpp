@@ -162,7 +162,6 @@ void import_csv(db::Connection& conn, const std::string& table, const std::strin
   csv::Reader reader = csv::Reader::open(csv_path);
   std::vector<std::string> header;
   if (!reader.next(header)) throw csv::Error("");
-  conn.execute("BEGIN");
   db::Transaction tx(conn);
   if (mode == ImportMode::recreate) {
     conn.execute("DROP TABLE IF EXISTS " + db::quote_identifier(table));

@@ -79,7 +79,7 @@ enum class Order { names_first, rows_first };
 void reload_preview(StartPage& p, Order order) {
   try {
     db::Connection c(p.pathfile);
-    db::Transaction tx(c);
+    db::CommitOrRollback tx(c);
     if (order == Order::names_first) show_names(p, column_names(c, p.tblname));
     show_rows(p, newest_rows(c, p.tblname));
     if (order == Order::rows_first) show_names(p, column_names(c, p.tblname));
@@ -131,7 +131,7 @@ void StartPage::btn_open_file() {
   std::vector<db::Row> rows;
   try {
     c.emplace(pathfile);
-    db::Transaction tx(*c);
+    db::CommitOrRollback tx(*c);
     rows = c->execute(kTableNames).fetchall();
     tx.commit();
   } catch (const db::OperationalError& e) {
