@@ -9,6 +9,7 @@
 #include "db/cursor.h"
 #include "db/error.h"
 #include "db/quote.h"
+#include "db/schema.h"
 #include "db/transaction.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
@@ -148,9 +149,8 @@ void NewRecordForm::create_area(const tk::Widget& canvas_parent, const tk::Widge
 }
 
 void NewRecordForm::fill(db::Connection& c, const std::string& table) {
-  const std::string from = " FROM " + db::quote_identifier(table);
-  const std::vector<std::string> columns = field_columns(c.execute("SELECT *" + from + " LIMIT 1").column_names());
-  db::Cursor newest = c.execute("SELECT *" + from + " ORDER BY ROWID DESC LIMIT 1");
+  const std::vector<std::string> columns = field_columns(db::result_columns(c, table));
+  db::Cursor newest = c.execute(db::newest_rows_sql(table, 1));
   const std::vector<std::string> names = newest.column_names();
   const std::optional<db::Row> row = newest.fetchone();
 

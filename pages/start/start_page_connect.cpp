@@ -10,7 +10,7 @@
 #include "app/myadmin.h"
 #include "db/connection.h"
 #include "db/error.h"
-#include "db/quote.h"
+#include "db/schema.h"
 #include "db/transaction.h"
 #include "pages/start/start_page.h"
 #include "text/ascii.h"
@@ -21,7 +21,6 @@ namespace pages {
 
 namespace {
 
-const char* const kTableNames = "SELECT tbl_name FROM sqlite_master WHERE type = 'table'";
 const char* const kCaption = "5件のデータを表示します\n\n";
 
 // The part of `path` after its last slash or backslash.
@@ -38,12 +37,7 @@ bool connectable_name(const std::string& name) {
 
 // The five rows of `table` with the highest ROWID, highest first.
 std::vector<db::Row> newest_rows(db::Connection& c, const std::string& table) {
-  return c.execute("SELECT * FROM " + db::quote_identifier(table) + " ORDER BY ROWID DESC LIMIT 5").fetchall();
-}
-
-// The result column names of `table`, in column order; no row is read.
-std::vector<std::string> column_names(db::Connection& c, const std::string& table) {
-  return c.execute("SELECT * FROM " + db::quote_identifier(table) + " LIMIT 1").column_names();
+  return c.execute(db::newest_rows_sql(table, 5)).fetchall();
 }
 
 // Replaces the caption and the printed rows with those of `rows`.
@@ -80,9 +74,9 @@ void reload_preview(StartPage& p, Order order) {
   try {
     db::Connection c(p.pathfile);
     db::CommitOrRollback tx(c);
-    if (order == Order::names_first) show_names(p, column_names(c, p.tblname));
+    if (order == Order::names_first) show_names(p, db::result_columns(c, p.tblname));
     show_rows(p, newest_rows(c, p.tblname));
-    if (order == Order::rows_first) show_names(p, column_names(c, p.tblname));
+    if (order == Order::rows_first) show_names(p, db::result_columns(c, p.tblname));
     p.table_new_record();
     tx.commit();
   } catch (const db::OperationalError& e) {
@@ -128,11 +122,11 @@ void StartPage::btn_open_file() {
   pathfile = controller.pathfile = chosen;
 
   std::optional<db::Connection> c;
-  std::vector<db::Row> rows;
+  std::vector<std::string> rows;
   try {
     c.emplace(pathfile);
     db::CommitOrRollback tx(*c);
-    rows = c->execute(kTableNames).fetchall();
+    rows = db::table_names(*c);
     tx.commit();
   } catch (const db::OperationalError& e) {
     dialogs().error("エラー", std::string("データベースの読み込み中にエラーが発生しました:\n") + e.what());
@@ -144,7 +138,7 @@ void StartPage::btn_open_file() {
   }
 
   lstb.call({"delete", 0, "end"});
-  for (const db::Row& row : rows) lstb.call({"insert", 0, text::value_form(row.at(0))});
+  for (const std::string& name : rows) lstb.call({"insert", 0, name});
   lstb.call({"selection", "set", 0});
   tblname = lstb.call_str({"get", 0});
   show_table_name(*this);

@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/quote.h"
+#include "db/schema.h"
 #include "pages/start/create_table_check.h"
 #include "pages/start/start_page.h"
 #include "text/value_forms.h"
@@ -16,16 +17,6 @@
 namespace pages {
 
 namespace {
-
-// The table names as the list reloads read them, in the schema's order.
-const char* const kTableNames = "SELECT tbl_name FROM sqlite_master WHERE type='table'";
-
-// The first column of every row `sql` returns on `c`, as text.
-std::vector<std::string> first_column(db::Connection& c, const std::string& sql) {
-  std::vector<std::string> out;
-  for (const db::Row& row : c.execute(sql).fetchall()) out.push_back(text::value_form(row.at(0)));
-  return out;
-}
 
 // Inserts each of `names` into the list box `list` at `index`: "end" keeps
 // their order, 0 reverses it.  Nothing gets selected.
@@ -77,7 +68,7 @@ void StartPage::update_table_list() {
   std::vector<std::string> names;
   {
     db::Connection c(dbfile);
-    names = first_column(c, "SELECT name FROM sqlite_master WHERE type='table';");
+    names = db::table_names(c);
   }
   lstb.call({"delete", 0, "end"});
   text6.call({"delete", "1.0", "end"});
@@ -95,7 +86,7 @@ void StartPage::btn_tbldtclear() {
     return;
   }
   db::Connection c(pathfile);
-  const std::vector<std::string> names = first_column(c, kTableNames);
+  const std::vector<std::string> names = db::table_names(c);
   if (std::find(names.begin(), names.end(), tblname) == names.end()) {
     dialogs().error("エラー", "指定されたテーブルは存在しません。");
     return;
@@ -104,7 +95,7 @@ void StartPage::btn_tbldtclear() {
   c.execute("DELETE FROM " + db::quote_identifier(tblname));
   c.commit();
   lstb.call({"delete", 0, "end"});
-  insert_names(lstb, first_column(c, kTableNames), "end");
+  insert_names(lstb, db::table_names(c), "end");
   createtbl.call({"delete", 0, "end"});
 }
 
@@ -154,7 +145,7 @@ void StartPage::btn_createtbl() {
     std::vector<std::string> names;
     {
       db::Connection c(pathfile);
-      names = first_column(c, "SELECT tbl_name FROM sqlite_master WHERE type = 'table'");
+      names = db::table_names(c);
     }
     insert_names(lstb, names, 0);
   } catch (const db::DatabaseError& e) {
