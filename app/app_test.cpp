@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/error_popup.h"
+#include "pages/common/error_popup.h"
 #include "app/myadmin.h"
 #include "app/startup.h"
-#include "app/top_panel.h"
+#include "pages/common/top_panel.h"
 #include "pages/columns/page_one.h"
 #include "pages/records/page_two.h"
 #include "pages/start/start_page.h"
@@ -18,9 +18,7 @@ namespace {
 
 using testing_support::GuiTest;
 
-std::string front_page(tk::Interp&, const app::Myadmin& w) { return w.page_in_front(); }
-
-std::vector<tk::Widget> top_panel_widgets(const app::Page& page) {
+std::vector<tk::Widget> top_panel_widgets(const pages::Page& page) {
   return page.frame().children().at(0).children();
 }
 
@@ -47,20 +45,20 @@ TEST_F(GuiTest, StartsWithThreeStackedPagesAndStartPageInFront) {
     EXPECT_NE(info.find("-row 0"), std::string::npos) << info;
     EXPECT_NE(info.find("-sticky nesw"), std::string::npos) << info;
   }
-  EXPECT_TRUE(window->page_one().frame().children().empty());
-  EXPECT_TRUE(window->page_two().frame().children().empty());
+  EXPECT_TRUE(page_one().frame().children().empty());
+  EXPECT_TRUE(page_two().frame().children().empty());
 }
 
 TEST_F(GuiTest, ResizingTheWindowResizesThePage) {
   interp->call({"wm", "geometry", ".", "1000x600"});
   update();
-  tk::Widget f = window->start_page().frame();
+  tk::Widget f = start_page().frame();
   EXPECT_EQ(interp->call_str({"winfo", "width", f.path()}), "1000");
   EXPECT_EQ(interp->call_str({"winfo", "height", f.path()}), "600");
 }
 
 TEST_F(GuiTest, TopPanelHasItsButtonsAndOnlyStartPageHasTheMakerLabel) {
-  std::vector<tk::Widget> start = top_panel_widgets(window->start_page());
+  std::vector<tk::Widget> start = top_panel_widgets(start_page());
   ASSERT_EQ(start.size(), 6u);
   std::vector<std::string> texts;
   for (const tk::Widget& w : start) texts.push_back(w.cget("-text"));
@@ -70,19 +68,19 @@ TEST_F(GuiTest, TopPanelHasItsButtonsAndOnlyStartPageHasTheMakerLabel) {
   EXPECT_EQ(start[4].cget("-width"), "10");
 
   window->tblname = "t";
-  window->page_one().update_pathfile();
-  std::vector<tk::Widget> one = top_panel_widgets(window->page_one());
+  page_one().update_pathfile();
+  std::vector<tk::Widget> one = top_panel_widgets(page_one());
   ASSERT_EQ(one.size(), 5u);
   EXPECT_EQ(one[4].cget("-text"), "終了");
 }
 
 TEST_F(GuiTest, NavigationWithoutATableShowsThePopupAndLeadsBack) {
-  std::vector<tk::Widget> panel = top_panel_widgets(window->start_page());
+  std::vector<tk::Widget> panel = top_panel_widgets(start_page());
   invoke(panel[2]);  // オペレーション
   update();
-  EXPECT_EQ(front_page(*interp, *window), "PageOne");
+  EXPECT_EQ(front_page(), "PageOne");
   // Only the top panel and the popup (a toplevel child of the page).
-  std::vector<tk::Widget> kids = window->page_one().frame().children();
+  std::vector<tk::Widget> kids = page_one().frame().children();
   ASSERT_EQ(kids.size(), 2u);
   tk::Widget popup = kids[1];
   EXPECT_EQ(interp->call_str({"winfo", "class", popup.path()}), "Toplevel");
@@ -104,24 +102,24 @@ TEST_F(GuiTest, NavigationWithoutATableShowsThePopupAndLeadsBack) {
   invoke(back);
   update();
   EXPECT_FALSE(popup.exists());
-  EXPECT_EQ(front_page(*interp, *window), "StartPage");
+  EXPECT_EQ(front_page(), "StartPage");
   EXPECT_EQ(interp->call_str({"grab", "current"}), "");
-  EXPECT_EQ(window->page_one().frame().children().size(), 1u);
+  EXPECT_EQ(page_one().frame().children().size(), 1u);
 }
 
 TEST_F(GuiTest, NavigationRebuildsTheTargetPageEachTime) {
   window->tblname = "t";
-  std::vector<tk::Widget> panel = top_panel_widgets(window->start_page());
+  std::vector<tk::Widget> panel = top_panel_widgets(start_page());
   invoke(panel[3]);  // 検索・抽出・並び替え
-  EXPECT_EQ(front_page(*interp, *window), "PageTwo");
-  std::string first_panel = window->page_two().frame().children().at(0).path();
-  invoke(top_panel_widgets(window->page_two())[3]);
-  EXPECT_EQ(front_page(*interp, *window), "PageTwo");
-  std::string second_panel = window->page_two().frame().children().at(0).path();
+  EXPECT_EQ(front_page(), "PageTwo");
+  std::string first_panel = page_two().frame().children().at(0).path();
+  invoke(top_panel_widgets(page_two())[3]);
+  EXPECT_EQ(front_page(), "PageTwo");
+  std::string second_panel = page_two().frame().children().at(0).path();
   EXPECT_NE(first_panel, second_panel);
   EXPECT_FALSE(tk::Widget(interp.get(), first_panel).exists());
-  invoke(top_panel_widgets(window->page_two())[1]);  // db設定
-  EXPECT_EQ(front_page(*interp, *window), "StartPage");
+  invoke(top_panel_widgets(page_two())[1]);  // db設定
+  EXPECT_EQ(front_page(), "StartPage");
   EXPECT_TRUE(failures.empty());
 }
 
@@ -134,8 +132,8 @@ TEST_F(GuiTest, FailingHandlerLeavesTheWindowWorking) {
   EXPECT_NE(failures[0].find("broken handler"), std::string::npos);
   // The next event is handled normally.
   window->tblname = "t";
-  invoke(top_panel_widgets(window->start_page())[2]);
-  EXPECT_EQ(front_page(*interp, *window), "PageOne");
+  invoke(top_panel_widgets(start_page())[2]);
+  EXPECT_EQ(front_page(), "PageOne");
   EXPECT_EQ(failures.size(), 1u);
 }
 
@@ -145,7 +143,7 @@ TEST(Program, OpensTheTitledWindowAndQuitEndsWithStatusZero) {
     bool ok = interp.call_str({"wm", "title", "."}) == "データベース操作 Brisa" &&
               interp.call_str({"wm", "geometry", "."}) == "1280x730+100+85";
     if (!ok) _exit(7);
-    std::string quit = w.start_page().frame().children().at(0).children().at(4).path();
+    std::string quit = w.frames.at("StartPage")->frame().children().at(0).children().at(4).path();
     interp.call({"after", 50, std::vector<std::string>{quit, "invoke"}});
   });
   EXPECT_EQ(status, 0);
@@ -161,8 +159,8 @@ TEST(Program, ClosingTheWindowEndsWithStatusZero) {
 TEST(Program, QuitFromTheOtherPagesEndsWithStatusZero) {
   int status = run_program([](tk::Interp& interp, app::Myadmin& w) {
     w.tblname = "t";
-    app::go_to_page_two(w);
-    std::string quit = w.page_two().frame().children().at(0).children().at(4).path();
+    pages::go_to_page_two(w);
+    std::string quit = w.frames.at("PageTwo")->frame().children().at(0).children().at(4).path();
     interp.call({"after", 50, std::vector<std::string>{quit, "invoke"}});
   });
   EXPECT_EQ(status, 0);

@@ -1,15 +1,9 @@
-// The two fonts every page shares, as Tk font descriptions.
+// The toolkit's own font sizes, set once at start-up.
 #pragma once
-
-#include <string>
-#include <vector>
 
 #include "tk/interp.h"
 
 namespace app {
-
-inline const std::vector<std::string> TITLE_FONT = {"Arial", "16", "bold"};
-inline const std::vector<std::string> DEFAULT_FONT = {"Arial", "10"};
 
 // Sets the toolkit's own fonts to the sizes the window's fixed 1280x730
 // layout was made for: 96 pixels to the inch and 9-point text, whatever

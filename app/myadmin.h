@@ -1,61 +1,52 @@
-// The root window: owns the container with the three stacked pages and the
-// selection state through which the pages cooperate.
+// The root window: owns the container with the stacked pages and the
+// selection state through which the pages cooperate.  It knows its pages
+// only as pages::Page; the concrete ones are handed to it at start-up.
 #pragma once
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/page.h"
+#include "pages/common/controller.h"
+#include "pages/common/page.h"
 #include "tk/dialogs.h"
 #include "tk/widget.h"
 
-namespace pages {
-class StartPage;
-class PageOne;
-class PageTwo;
-}  // namespace pages
-
 namespace app {
 
-class Myadmin {
+// Makes one page as a child of the container, with the root window as its
+// controller.
+using PageMaker = std::function<std::unique_ptr<pages::Page>(const tk::Widget& parent, pages::Controller&)>;
+
+class Myadmin : public pages::Controller {
  public:
-  // Builds the container and the pages in the interpreter's main window
-  // (Tk must be loaded) and leaves StartPage in front.
-  Myadmin(tk::Interp& interp, tk::Dialogs& dialogs);
-  ~Myadmin();
+  // Builds the container in the interpreter's main window (Tk must be
+  // loaded), then each page in the given order, registered under its name
+  // and stacked in one grid cell, and leaves the first page in front.
+  Myadmin(tk::Interp& interp, tk::Dialogs& dialogs,
+          const std::vector<std::pair<std::string, PageMaker>>& pages);
+  ~Myadmin() override;
 
-  // Full path of the connected database file; "" until one is connected.
-  std::string pathfile;
-  // Name of the selected table; "" until one is selected.
-  std::string tblname;
-  // The pages under their class names.
-  std::map<std::string, Page*> frames;
+  void show_frame(const std::string& page_name) override;
+  void quit() override;
+  tk::Interp& interp() const override { return interp_; }
+  tk::Dialogs& dialogs() const override { return dialogs_; }
 
-  // Raises the named page above its siblings; refreshes nothing.
-  void show_frame(const std::string& page_name);
-  // Makes the event loop return; nothing is destroyed first.
-  void quit();
-  // The name of the page last raised by show_frame.
-  const std::string& page_in_front() const { return front_; }
-
-  tk::Interp& interp() const { return interp_; }
-  tk::Dialogs& dialogs() const { return dialogs_; }
   const tk::Widget& root() const { return root_; }
   const tk::Widget& container() const { return container_; }
-
-  pages::StartPage& start_page() const;
-  pages::PageOne& page_one() const;
-  pages::PageTwo& page_two() const;
 
  private:
   tk::Interp& interp_;
   tk::Dialogs& dialogs_;
   tk::Widget root_;
   tk::Widget container_;
-  std::vector<std::unique_ptr<Page>> pages_;
-  std::string front_;
+  std::vector<std::unique_ptr<pages::Page>> pages_;
 };
+
+// The program's three pages, in the order they are built: StartPage,
+// PageOne, PageTwo.
+std::vector<std::pair<std::string, PageMaker>> program_pages();
 
 }  // namespace app

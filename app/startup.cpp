@@ -25,7 +25,7 @@ int run(const std::function<void(tk::Interp&, Myadmin&)>& before_loop) {
     tk::install_japanese_dialog_texts(interp);
     configure_toolkit_fonts(interp);
     tk::TkDialogs dialogs(interp);
-    Myadmin window(interp, dialogs);
+    Myadmin window(interp, dialogs, program_pages());
     interp.call({"wm", "title", ".", "データベース操作 Brisa"});
     interp.call({"wm", "geometry", ".", "1280x730+100+85"});
     if (before_loop) before_loop(interp, window);

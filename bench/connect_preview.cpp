@@ -80,10 +80,10 @@ int main(int argc, char** argv) {
     interp.load_tk();
     app::configure_toolkit_fonts(interp);
     ScriptedDialogs dialogs;
-    app::Myadmin window(interp, dialogs);
+    app::Myadmin window(interp, dialogs, app::program_pages());
     interp.call({"wm", "geometry", ".", "1280x730+100+85"});
     interp.update();
-    pages::StartPage& page = window.start_page();
+    auto& page = static_cast<pages::StartPage&>(*window.frames.at("StartPage"));
 
     // One connect with everything it draws, in milliseconds.
     auto connect_ms = [&](const std::string& path) {

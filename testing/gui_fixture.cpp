@@ -14,7 +14,7 @@ void GuiTest::SetUp() {
   tk::install_japanese_dialog_texts(*interp);
   app::configure_toolkit_fonts(*interp);
   interp->set_reporter([this](const std::string& d) { failures.push_back(d); });
-  window = std::make_unique<app::Myadmin>(*interp, dialogs);
+  window = std::make_unique<app::Myadmin>(*interp, dialogs, app::program_pages());
   interp->call({"wm", "geometry", ".", "1280x730+100+85"});
   update();
 }
@@ -25,6 +25,22 @@ void GuiTest::TearDown() {
 }
 
 void GuiTest::invoke(const tk::Widget& button) { interp->call({button.path(), "invoke"}); }
+
+pages::StartPage& GuiTest::start_page() const {
+  return static_cast<pages::StartPage&>(*window->frames.at("StartPage"));
+}
+pages::PageOne& GuiTest::page_one() const { return static_cast<pages::PageOne&>(*window->frames.at("PageOne")); }
+pages::PageTwo& GuiTest::page_two() const { return static_cast<pages::PageTwo&>(*window->frames.at("PageTwo")); }
+
+std::string GuiTest::front_page() const {
+  // winfo children lists siblings in stacking order, lowest first.
+  std::string top;
+  for (const tk::Widget& child : window->container().children()) {
+    for (const auto& [name, page] : window->frames)
+      if (page->frame().path() == child.path()) top = name;
+  }
+  return top;
+}
 
 std::vector<std::string> GuiTest::boxes() const {
   std::vector<std::string> out;

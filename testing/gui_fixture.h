@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/myadmin.h"
+#include "pages/columns/page_one.h"
+#include "pages/records/page_two.h"
+#include "pages/start/start_page.h"
 #include "testing/recording_dialogs.h"
 #include "testing/temp_dir.h"
 #include "tk/interp.h"
@@ -30,6 +33,13 @@ class GuiTest : public ::testing::Test {
   // Creates the database file `name` in the test folder anew by running
   // `statements` on it, and returns its path.
   std::string make_db(const std::string& name, const std::vector<std::string>& statements) const;
+
+  // The program's pages.
+  pages::StartPage& start_page() const;
+  pages::PageOne& page_one() const;
+  pages::PageTwo& page_two() const;
+  // The class name of the page that Tk stacks on top of the container.
+  std::string front_page() const;
 
   std::unique_ptr<tk::Interp> interp;
   RecordingDialogs dialogs;

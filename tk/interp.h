@@ -71,7 +71,6 @@ class Interp {
   void set_reporter(Reporter reporter);
   void report(const std::string& description);
 
-
  struct Callback;  // one registered handler; internal to interp.cpp
 
  private:

@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "app/page.h"
+#include "pages/common/page.h"
 
 namespace pages {
 
-class PageOne : public app::Page {
+class PageOne : public Page {
  public:
   // Builds no widgets: the page is empty until its first rebuild.
-  PageOne(const tk::Widget& parent, app::Myadmin& controller);
+  PageOne(const tk::Widget& parent, Controller& controller);
 
   // Copies the selection, destroys the page's widgets and builds the top
   // panel; with no table selected it opens the error popup and stops.
-  void update_pathfile();
+  void update_pathfile() override;
 
   std::string dbfile;
   std::string tblname;

@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "app/page.h"
+#include "pages/common/page.h"
 
 namespace pages {
 
-class PageTwo : public app::Page {
+class PageTwo : public Page {
  public:
   // Builds no widgets; keeps the keyword variable across rebuilds.
-  PageTwo(const tk::Widget& parent, app::Myadmin& controller);
+  PageTwo(const tk::Widget& parent, Controller& controller);
 
   // Destroys the page's widgets, copies the selection and builds the top
   // panel; with no table selected it opens the error popup and stops.
-  void update_pathfile();
+  void update_pathfile() override;
 
   std::string dbfile;
   std::string tblname;

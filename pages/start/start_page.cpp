@@ -1,7 +1,6 @@
 #include "pages/start/start_page.h"
 
-#include "app/myadmin.h"
-#include "app/top_panel.h"
+#include "pages/common/top_panel.h"
 #include "pages/new_record_form.h"
 
 namespace pages {
@@ -17,9 +16,9 @@ using tk::Widget;
 
 }  // namespace
 
-StartPage::StartPage(const tk::Widget& parent, app::Myadmin& controller)
-    : app::Page(parent, controller), Val1("::brisa::Val1") {
-  app::build_top_panel(*this, true);
+StartPage::StartPage(const tk::Widget& parent, Controller& controller)
+    : Page(parent, controller), Val1("::brisa::Val1") {
+  build_top_panel(*this, true);
 
   Widget main_frame = Widget::create(frame_, "frame");
   main_frame.pack({"-fill", "both", "-expand", 1});

@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "app/page.h"
+#include "pages/common/page.h"
 #include "tk/widget.h"
 
 namespace pages {
 
 class NewRecordForm;
 
-class StartPage : public app::Page {
+class StartPage : public Page {
  public:
-  StartPage(const tk::Widget& parent, app::Myadmin& controller);
+  StartPage(const tk::Widget& parent, Controller& controller);
   ~StartPage() override;
 
   // --- connecting and choosing a table (start_page_connect.cpp) ---
@@ -24,7 +24,7 @@ class StartPage : public app::Page {
   // event_text: the text form of the triggering event; "" for a call
   // without an event (written as None).
   void on_select_table(const std::string& event_text = "");
-  void column_list();
+  void column_list() override;
 
   // --- the new-record form (start_page_form.cpp) ---
   void table_new_record();

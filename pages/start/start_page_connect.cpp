@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/myadmin.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/schema.h"

@@ -16,7 +16,7 @@ using Names = std::vector<std::string>;
 
 class ConnectTest : public GuiTest {
  protected:
-  pages::StartPage& page() { return window->start_page(); }
+  pages::StartPage& page() { return start_page(); }
 
   // Presses "接続" with `path` as the dialog's answer ("" cancels).  No
   // events are handled afterwards: tests share one X display, and another

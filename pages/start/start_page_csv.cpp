@@ -1,7 +1,6 @@
 #include <exception>
 #include <string>
 
-#include "app/myadmin.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "pages/start/csv_transfer.h"

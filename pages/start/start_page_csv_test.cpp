@@ -28,7 +28,7 @@ db::Row texts(std::initializer_list<const char*> items) {
 
 class CsvPageTest : public GuiTest {
  protected:
-  pages::StartPage& page() { return window->start_page(); }
+  pages::StartPage& page() { return start_page(); }
 
   // Replaces the text of an entry whatever its state, leaving the state.
   void put(const tk::Widget& entry, const std::string& text) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/myadmin.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "pages/start/start_page.h"

@@ -40,7 +40,7 @@ class DbFilesTest : public GuiTest {
     GuiTest::TearDown();
   }
 
-  pages::StartPage& page() { return window->start_page(); }
+  pages::StartPage& page() { return start_page(); }
 
   // The button with `text` in the same row frame as `w`.
   tk::Widget button_beside(const tk::Widget& w, const std::string& text) {

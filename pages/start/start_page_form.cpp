@@ -2,7 +2,6 @@
 // the selected table after every preview reload, saved with "保存".
 #include <memory>
 
-#include "app/myadmin.h"
 #include "db/connection.h"
 #include "pages/new_record_form.h"
 #include "pages/start/start_page.h"

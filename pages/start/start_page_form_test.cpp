@@ -20,7 +20,7 @@ using Names = std::vector<std::string>;
 
 class FormTest : public GuiTest {
  protected:
-  pages::StartPage& page() { return window->start_page(); }
+  pages::StartPage& page() { return start_page(); }
   pages::NewRecordForm& form() { return *page().form; }
 
   // Creates form.db anew with `statements` and connects it (its last table

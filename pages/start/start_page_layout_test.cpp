@@ -11,7 +11,7 @@ using testing_support::GuiTest;
 
 class StartLayoutTest : public GuiTest {
  protected:
-  pages::StartPage& page() { return window->start_page(); }
+  pages::StartPage& page() { return start_page(); }
   std::map<std::string, std::string> grid(const tk::Widget& w) {
     std::map<std::string, std::string> m;
     for (const auto& [k, v] : w.grid_info()) m[k] = v;

@@ -32,7 +32,7 @@ class TableOpsTest : public GuiTest {
     connect(path, "c");
   }
 
-  pages::StartPage& page() { return window->start_page(); }
+  pages::StartPage& page() { return start_page(); }
 
   // Leaves the page as connecting to `file` and selecting `table` does:
   // the selection copies, the entries that show it, the list in reverse

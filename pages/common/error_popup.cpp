@@ -1,12 +1,10 @@
-#include "app/error_popup.h"
+#include "pages/common/error_popup.h"
 
 #include <string>
 
-#include "app/myadmin.h"
+namespace pages {
 
-namespace app {
-
-tk::Widget show_custom_error(const tk::Widget& root, Myadmin& controller) {
+tk::Widget show_custom_error(const tk::Widget& root, Controller& controller) {
   tk::Interp& interp = root.interp();
   tk::Widget popup = tk::Widget::create(root, "toplevel");
   interp.call({"wm", "withdraw", popup.path()});
@@ -55,4 +53,4 @@ tk::Widget show_custom_error(const tk::Widget& root, Myadmin& controller) {
   return popup;
 }
 
-}  // namespace app
+}  // namespace pages

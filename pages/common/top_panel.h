@@ -2,10 +2,10 @@
 // that move between the pages and end the program.
 #pragma once
 
-#include "app/page.h"
+#include "pages/common/page.h"
 #include "tk/widget.h"
 
-namespace app {
+namespace pages {
 
 // Creates and packs the panel as the page's first child and returns its
 // frame.  with_maker_label adds "BY TOLVANEK" at the right end (StartPage).
@@ -14,8 +14,8 @@ tk::Widget build_top_panel(Page& page, bool with_maker_label);
 // The navigation commands behind the panel's buttons.  A page is raised
 // only after its rebuild returned normally: a failure propagates and the
 // page in front stays in front.
-void go_to_start_page(Myadmin& controller);
-void go_to_page_one(Myadmin& controller);
-void go_to_page_two(Myadmin& controller);
+void go_to_start_page(Controller& controller);
+void go_to_page_one(Controller& controller);
+void go_to_page_two(Controller& controller);
 
-}  // namespace app
+}  // namespace pages

@@ -3,14 +3,13 @@
 // button leads back to the database page.
 #pragma once
 
+#include "pages/common/controller.h"
 #include "tk/widget.h"
 
-namespace app {
-
-class Myadmin;
+namespace pages {
 
 // Opens the popup over root and returns at once; returns the popup so that
 // tests can reach it.
-tk::Widget show_custom_error(const tk::Widget& root, Myadmin& controller);
+tk::Widget show_custom_error(const tk::Widget& root, Controller& controller);
 
-}  // namespace app
+}  // namespace pages

@@ -1,33 +1,38 @@
-// What the root window expects of each of its pages: a Tk frame inside the
-// container that keeps its controller and can end the program.
+// What every page is: a Tk frame inside the root window's container that
+// keeps its controller, and the operations through which the root window
+// and the other pages reach it.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "pages/common/controller.h"
 #include "tk/dialogs.h"
 #include "tk/widget.h"
 
-namespace app {
-
-class Myadmin;
+namespace pages {
 
 class Page {
  public:
-  Page(const tk::Widget& parent, Myadmin& controller);
+  Page(const tk::Widget& parent, Controller& controller);
   virtual ~Page() = default;
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
 
+  // Builds the page anew from the shared selection (the column page and the
+  // record browser); the database page builds once and ignores it.
+  virtual void update_pathfile() {}
+  // Reloads the table preview and the new-record form (the database page).
+  virtual void column_list() {}
   // The command of the top panel's "終了": ends the event loop.
   virtual void quit_button();
 
   const tk::Widget& frame() const { return frame_; }
-  Myadmin& controller;
+  Controller& controller;
 
  protected:
   tk::Interp& interp() const { return frame_.interp(); }
-  tk::Dialogs& dialogs() const;
+  tk::Dialogs& dialogs() const { return controller.dialogs(); }
   // Registers a handler without arguments as a Tcl command and returns its
   // name, for -command options.
   std::string command(std::function<void()> handler) const;
@@ -37,4 +42,4 @@ class Page {
   tk::Widget frame_;
 };
 
-}  // namespace app
+}  // namespace pages

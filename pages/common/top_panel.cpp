@@ -1,27 +1,27 @@
-#include "app/top_panel.h"
+#include "pages/common/top_panel.h"
 
-#include "app/fonts.h"
-#include "app/myadmin.h"
-#include "pages/columns/page_one.h"
-#include "pages/records/page_two.h"
+#include "pages/common/fonts.h"
 
-namespace app {
+namespace pages {
+namespace {
 
-void go_to_start_page(Myadmin& controller) { controller.show_frame("StartPage"); }
-
-void go_to_page_one(Myadmin& controller) {
-  controller.page_one().update_pathfile();
-  controller.show_frame("PageOne");
+// Rebuilds the named page and raises it once the rebuild returned normally.
+void rebuild_and_raise(Controller& controller, const std::string& name) {
+  controller.frames.at(name)->update_pathfile();
+  controller.show_frame(name);
 }
 
-void go_to_page_two(Myadmin& controller) {
-  controller.page_two().update_pathfile();
-  controller.show_frame("PageTwo");
-}
+}  // namespace
+
+void go_to_start_page(Controller& controller) { controller.show_frame("StartPage"); }
+
+void go_to_page_one(Controller& controller) { rebuild_and_raise(controller, "PageOne"); }
+
+void go_to_page_two(Controller& controller) { rebuild_and_raise(controller, "PageTwo"); }
 
 tk::Widget build_top_panel(Page& page, bool with_maker_label) {
   tk::Interp& interp = page.frame().interp();
-  Myadmin& controller = page.controller;
+  Controller& controller = page.controller;
   auto cmd = [&interp](std::function<void()> f) {
     return interp.command([f = std::move(f)](const std::vector<tk::Obj>&) { f(); });
   };
@@ -61,4 +61,4 @@ tk::Widget build_top_panel(Page& page, bool with_maker_label) {
   return top_frame;
 }
 
-}  // namespace app
+}  // namespace pages
