@@ -36,6 +36,9 @@ class Page {
   // Registers a handler without arguments as a Tcl command and returns its
   // name, for -command options.
   std::string command(std::function<void()> handler) const;
+  // The same for a binding: the handler gets the words after the command
+  // name, e.g. the event fields of `bind $w <Double-1> [list $cmd %x %y]`.
+  std::string event_command(std::function<void(const std::vector<tk::Obj>&)> handler) const;
   // Destroys every child widget of the page.
   void destroy_children() const;
 
