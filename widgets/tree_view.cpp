@@ -1,0 +1,43 @@
+#include "widgets/tree_view.h"
+
+#include "tk/obj.h"
+
+namespace widgets {
+
+TreeView::TreeView(const tk::Widget& parent, const std::vector<tk::Arg>& options)
+    : tree_(tk::Widget::create(parent, "ttk::treeview", options)) {}
+
+void TreeView::set_columns(const std::vector<std::string>& names, const std::vector<std::string>& heading_commands,
+                           int width, const std::string& anchor) {
+  tree_.configure({"-columns", names});
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    // Columns are addressed by number: a name may look like an option.
+    const std::string column = "#" + std::to_string(i + 1);
+    tree_.call({"heading", column, "-text", names[i], "-command",
+                i < heading_commands.size() ? heading_commands[i] : std::string()});
+    tree_.call({"column", column, "-width", width, "-anchor", anchor});
+  }
+}
+
+void TreeView::clear() { tree_.call({"delete", tree_.call({"children", ""})}); }
+
+std::string TreeView::append(const std::vector<std::string>& cells, const std::string& id) {
+  if (id.empty()) return tree_.call_str({"insert", "", "end", "-values", cells});
+  return tree_.call_str({"insert", "", "end", "-id", id, "-values", cells});
+}
+
+std::vector<std::string> TreeView::items() const {
+  std::vector<std::string> out;
+  for (const tk::Obj& o : tree_.interp().split(tree_.call({"children", ""}))) out.push_back(o.str());
+  return out;
+}
+
+std::vector<std::string> TreeView::values(const std::string& item) const {
+  std::vector<std::string> out;
+  for (const tk::Obj& o : tree_.interp().split(tree_.call({"item", item, "-values"}))) out.push_back(o.str());
+  return out;
+}
+
+void TreeView::reorder(const std::vector<std::string>& items) { tree_.call({"children", "", items}); }
+
+}  // namespace widgets
