@@ -51,23 +51,14 @@ void check_field_count(std::size_t number, std::size_t fields, std::size_t heade
   throw csv::Error(where + " has " + std::to_string(fields) + " fields; " + wanted);
 }
 
-// Swaps the texts of `row` with the text values of `params` (same size), so
-// that a row is bound without copying its fields and both keep their
-// buffers for the next row.
-void swap_texts(std::vector<std::string>& row, std::vector<db::Value>& params) {
-  for (std::size_t i = 0; i < row.size(); ++i) std::swap(row[i], std::get<std::string>(params[i]));
-}
-
 // Inserts every remaining row of `reader` with the prepared `insert`, which
-// takes `width` parameters; the rows arrive one at a time.
+// takes `width` parameters; the rows arrive one at a time and are bound
+// where the reader holds them, without a copy.
 void insert_rows(db::Connection& conn, db::Statement& insert, csv::Reader& reader, std::size_t width) {
-  std::vector<std::string> row;
-  std::vector<db::Value> params(width, db::Value(std::string()));
+  std::vector<std::string_view> row;
   while (reader.next(row)) {
     check_field_count(reader.rows_read(), row.size(), width);
-    swap_texts(row, params);
-    conn.run(insert, params);
-    swap_texts(row, params);
+    conn.run_texts(insert, row);
   }
 }
 
