@@ -61,14 +61,19 @@ class RecordsTest : public GuiTest {
 
   // The summary text without Tk's final line feed.
   std::string summary() const { return page().textBox.call_str({"get", "1.0", "end - 1 chars"}); }
-  // The texts of the labels gridded at `row` of the left pane, top of the
-  // stacking order last.
+  // The texts of the labels gridded at `row`, column 0 of the left pane,
+  // top of the stacking order last.
   Names labels_at(int row) const {
     Names out;
     for (const tk::Widget& w : page().lft.children()) {
+      if (interp->call_str({"winfo", "class", w.path()}) != "Label") continue;
       if (interp->call_str({"winfo", "manager", w.path()}) != "grid") continue;
-      for (const auto& [k, v] : w.grid_info())
-        if (k == "-row" && v == std::to_string(row)) out.push_back(w.cget("-text"));
+      std::string r, c;
+      for (const auto& [k, v] : w.grid_info()) {
+        if (k == "-row") r = v;
+        if (k == "-column") c = v;
+      }
+      if (r == std::to_string(row) && c == "0") out.push_back(w.cget("-text"));
     }
     return out;
   }
