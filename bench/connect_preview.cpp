@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/fonts.h"
 #include "app/myadmin.h"
+#include "bench/support.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "pages/start/start_page.h"
@@ -38,9 +38,8 @@ class ScriptedDialogs : public tk::Dialogs {
   int boxes = 0;
 };
 
-// A file with the one table 売上(id, name, date, amount) of `rows` rows.
+// A new file with the one table 売上(id, name, date, amount) of `rows` rows.
 void make_table(const std::string& path, int rows) {
-  std::filesystem::remove(path);
   db::Connection c(path);
   c.execute("CREATE TABLE 売上(id INTEGER PRIMARY KEY, name TEXT, date TEXT, amount REAL)");
   db::CommitOrRollback tx(c);
@@ -51,11 +50,6 @@ void make_table(const std::string& path, int rows) {
     c.run(insert, {std::string("顧客") + std::to_string(i), std::string(date), i * 1.25});
   }
   tx.commit();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 double mean(const std::vector<double>& v) {
@@ -69,10 +63,9 @@ double mean(const std::vector<double>& v) {
 int main(int argc, char** argv) {
   try {
     const int reps = argc > 1 ? std::atoi(argv[1]) : 200;
-    const std::string dir = std::filesystem::temp_directory_path() / "bench_connect_preview";
-    std::filesystem::create_directories(dir);
-    const std::string small = dir + "/small.db";
-    const std::string large = dir + "/large.db";
+    const bench::TempDir dir("bench-connect-preview");
+    const std::string small = dir.path() + "/small.db";
+    const std::string large = dir.path() + "/large.db";
     make_table(small, 1000);
     make_table(large, 1000000);
 
@@ -103,11 +96,10 @@ int main(int argc, char** argv) {
       t_large.push_back(connect_ms(large));
     }
     std::printf("repetitions: %d each\n", reps);
-    std::printf("1,000 rows:     median %.3f ms, mean %.3f ms\n", median(t_small), mean(t_small));
-    std::printf("1,000,000 rows: median %.3f ms, mean %.3f ms\n", median(t_large), mean(t_large));
-    std::printf("ratio (median, large/small): %.3f   goal: within 1.2\n", median(t_large) / median(t_small));
+    std::printf("1,000 rows:     median %.3f ms, mean %.3f ms\n", bench::median(t_small), mean(t_small));
+    std::printf("1,000,000 rows: median %.3f ms, mean %.3f ms\n", bench::median(t_large), mean(t_large));
+    std::printf("ratio (median, large/small): %.3f   goal: within 1.2\n", bench::median(t_large) / bench::median(t_small));
     if (dialogs.boxes != 0) std::printf("boxes shown: %d (the run is not valid)\n", dialogs.boxes);
-    std::filesystem::remove_all(dir);
     return dialogs.boxes == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_connect_preview: %s\n", e.what());

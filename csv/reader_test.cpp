@@ -1,10 +1,12 @@
 #include "csv/reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "csv/error.h"
@@ -29,19 +31,40 @@ struct Outcome {
   std::string error;
 };
 
+// The reader's two ways of handing out a row.
+enum class Api { copies, views };
+
+// Copies a row of views, checking that none of them has a null data(),
+// which SQLite would bind as NULL instead of an empty text.
+std::vector<std::string> copy_of(const std::vector<std::string_view>& views) {
+  std::vector<std::string> row;
+  for (const std::string_view v : views) {
+    EXPECT_NE(v.data(), nullptr);
+    row.emplace_back(v);
+  }
+  return row;
+}
+
 // Reads `bytes` to the end with blocks of `block` bytes, passing the same
 // row vector to every call as an importer would.
-Outcome read_all(const std::string& bytes, std::size_t block) {
+Outcome read_all(const std::string& bytes, std::size_t block, Api api = Api::copies) {
   csv::FilePtr f = stream_of(bytes);
   csv::Reader reader(f.get(), block);
   Outcome out;
   std::vector<std::string> row;
+  std::vector<std::string_view> views;
+  auto next = [&] {
+    if (api == Api::copies) return reader.next(row);
+    if (!reader.next(views)) return false;
+    row = copy_of(views);
+    return true;
+  };
   try {
-    while (reader.next(row)) out.rows.push_back(row);
-    EXPECT_FALSE(reader.next(row)) << "end of input must stay the end";
+    while (next()) out.rows.push_back(row);
+    EXPECT_FALSE(next()) << "end of input must stay the end";
   } catch (const csv::Error& e) {
     out.error = e.what();
-    EXPECT_THROW(reader.next(row), csv::Error) << "a failure must persist";
+    EXPECT_THROW(next(), csv::Error) << "a failure must persist";
   }
   EXPECT_EQ(reader.rows_read(), out.rows.size());
   return out;
@@ -84,9 +107,17 @@ const ReadCase kReadCases[] = {
     {"empty lines are rows without fields", "a\n\nb\r\n\r\nc\r\rd\n\n",
      {{"a"}, {}, {"b"}, {}, {"c"}, {}, {"d"}, {}}, false},
     {"only a line end", "\r\n", {{}}, false},
+    {"delimiters at every place in an eight-byte word",
+     "abcdefghi,jklmnopqrstuvw\r0123456789abcdef\nx,yz,abcdefg,,hijklmno\r\n",
+     {{"abcdefghi", "jklmnopqrstuvw"}, {"0123456789abcdef"}, {"x", "yz", "abcdefg", "", "hijklmno"}}, false},
     {"trailing commas", "a,\n,\n,", {{"a", ""}, {"", ""}, {"", ""}}, false},
     {"multi-byte text", "日本語,\"テ,スト\"\n😀\xF4\x8F\xBF\xBF,\xE0\xA0\x80",
      {{"日本語", "テ,スト"}, {"😀\xF4\x8F\xBF\xBF", "\xE0\xA0\x80"}}, false},
+    {"edges of the two- and three-byte ranges", "\xC2\x80,\xDF\xBF,\xE0\xA0\x80,\xED\x9F\xBF,\xEE\x80\x80,\xEF\xBF\xBF\n",
+     {{"\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80", "\xEF\xBF\xBF"}}, false},
+    {"two-byte lead before ASCII", "a\n\xC3" "a\n", {{"a"}}, true},
+    {"three-byte lead with a bad last byte", "a\n\xE3\x81\xC0\n", {{"a"}}, true},
+    {"surrogate ED BF BF", "a\n\xED\xBF\xBF\n", {{"a"}}, true},
     {"lone 0xFF", "a\nb\xFF" "c\nd\n", {{"a"}}, true},
     {"stray continuation byte", "\x80", {}, true},
     {"sequence truncated at end of file", "a\n\xE3\x81", {{"a"}}, true},
@@ -100,13 +131,16 @@ const ReadCase kReadCases[] = {
 TEST(CsvReader, ReadsEveryCaseWhateverTheBlockSize) {
   for (const ReadCase& c : kReadCases) {
     for (const std::size_t block : kBlocks) {
-      SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
-      const Outcome out = read_all(c.input, block);
-      EXPECT_EQ(out.rows, c.rows);
-      if (c.fails) {
-        EXPECT_NE(out.error.find("invalid UTF-8"), std::string::npos) << out.error;
-      } else {
-        EXPECT_EQ(out.error, "");
+      for (const Api api : {Api::copies, Api::views}) {
+        SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block) +
+                     (api == Api::views ? ", views" : ", copies"));
+        const Outcome out = read_all(c.input, block, api);
+        EXPECT_EQ(out.rows, c.rows);
+        if (c.fails) {
+          EXPECT_NE(out.error.find("invalid UTF-8"), std::string::npos) << out.error;
+        } else {
+          EXPECT_EQ(out.error, "");
+        }
       }
     }
   }
@@ -132,10 +166,12 @@ TEST(CsvReader, FieldsLongerThanTheBuffer) {
   for (const char c : quoted) escaped += c == '"' ? std::string("\"\"") : std::string(1, c);
   const std::string input = plain + ",\"" + escaped + "\"\n" + plain + "\n";
   for (const std::size_t block : {std::size_t{7}, csv::Reader::kDefaultBlockSize}) {
-    SCOPED_TRACE(block);
-    const Outcome out = read_all(input, block);
-    EXPECT_EQ(out.error, "");
-    EXPECT_TRUE(out.rows == (Rows{{plain, quoted}, {plain}}));
+    for (const Api api : {Api::copies, Api::views}) {
+      SCOPED_TRACE(block);
+      const Outcome out = read_all(input, block, api);
+      EXPECT_EQ(out.error, "");
+      EXPECT_TRUE(out.rows == (Rows{{plain, quoted}, {plain}}));
+    }
   }
 }
 
@@ -160,14 +196,29 @@ TEST(CsvReader, OpensAPathAndReportsFailures) {
         << e.what();
   }
 
-  // A directory opens as a stream on Linux but cannot be read.
-  csv::Reader unreadable = csv::Reader::open(::testing::TempDir());
-  try {
-    unreadable.next(row);
-    ADD_FAILURE() << "reading a directory must throw";
-  } catch (const csv::Error& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("cannot read file: ", 0), 0u) << e.what();
+  // Only regular files are read: a folder, a FIFO (which would block until
+  // a writer comes) and a device (/dev/zero never ends) are refused at once.
+  const std::string fifo = ::testing::TempDir() + "csv_reader_test.fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string reason;
+  } refused[] = {
+      {::testing::TempDir(), "Is a directory"},
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    try {
+      csv::Reader::open(c.path);
+      ADD_FAILURE() << "opening must throw";
+    } catch (const csv::Error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot open file: " + c.path + ": " + c.reason);
+    }
   }
+  std::remove(fifo.c_str());
 }
 
 }  // namespace

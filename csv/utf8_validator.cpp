@@ -19,6 +19,20 @@ std::size_t skip_ascii(const unsigned char* p, std::size_t i, std::size_t n) {
   return i;
 }
 
+inline bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Length of the complete, valid two- or three-byte sequence at p[i], or 0
+// when there is none there (anything else, or one that runs past n, goes
+// the careful way).  Nearly all Japanese text is made of these.
+inline std::size_t short_sequence(const unsigned char* p, std::size_t i, std::size_t n) {
+  const unsigned char c = p[i];
+  if (c >= 0xC2 && c <= 0xDF) return i + 2 <= n && continuation(p[i + 1]) ? 2 : 0;
+  if (c < 0xE0 || c > 0xEF || i + 3 > n) return 0;
+  const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+  const unsigned char hi = c == 0xED ? 0x9F : 0xBF;
+  return p[i + 1] >= lo && p[i + 1] <= hi && continuation(p[i + 2]) ? 3 : 0;
+}
+
 }  // namespace
 
 std::size_t Utf8Validator::feed(const unsigned char* p, std::size_t n) {
@@ -38,6 +52,10 @@ std::size_t Utf8Validator::feed(const unsigned char* p, std::size_t n) {
     const unsigned char c = p[i];
     if (c < 0x80) {
       ++i;
+      continue;
+    }
+    if (const std::size_t len = short_sequence(p, i, n)) {
+      i += len;
       continue;
     }
     seq_start_ = fed_ + i;

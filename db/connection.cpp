@@ -88,6 +88,19 @@ void Connection::run(Statement& st, const std::vector<Value>& params) {
   }
 }
 
+void Connection::run_texts(Statement& st, const std::vector<std::string_view>& texts) {
+  st.rewind();
+  // No binding may point at the texts once the call is over.
+  struct Rewind {
+    Statement& st;
+    ~Rewind() { st.reset(); }
+  } rewind{st};
+  st.bind_texts_in_place(texts);
+  begin_for(st);
+  while (st.step()) {
+  }
+}
+
 void Connection::commit() {
   if (in_transaction()) exec("COMMIT");
 }

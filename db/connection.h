@@ -44,6 +44,11 @@ class Connection {
   // opening the transaction a DML statement needs.
   void run(Statement& st, const std::vector<Value>& params);
 
+  // The same with texts bound without copying them (see
+  // Statement::bind_texts_in_place); they need to stay valid only during
+  // the call: `st` is reset with its bindings cleared however it ends.
+  void run_texts(Statement& st, const std::vector<std::string_view>& texts);
+
   // Commit or roll back the open transaction; nothing happens when none is.
   void commit();
   void rollback();

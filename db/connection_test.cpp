@@ -168,6 +168,38 @@ TEST(Connection, RunRepeatsAPreparedInsertInOneTransaction) {
   EXPECT_EQ(conn.execute("SELECT sum(x) FROM t").fetchone(), (Row{std::int64_t{6}}));
 }
 
+TEST(Connection, RunTextsStoresTheTextsAsTheyWereDuringTheCall) {
+  Connection conn(":memory:");
+  conn.execute("CREATE TABLE t(a, b, c)");
+  Statement insert = conn.prepare("INSERT INTO t VALUES (?, ?, ?)");
+  std::string buffer = "12,x";
+  // A number-like text stays text; a default view (null data) and an empty
+  // one are both empty texts, not NULL.
+  conn.run_texts(insert, {std::string_view(buffer).substr(0, 2), std::string_view(), std::string_view(buffer).substr(3, 0)});
+  EXPECT_TRUE(conn.in_transaction());
+  buffer.assign("99,y");  // the reader reuses its buffer for the next row
+  conn.run_texts(insert, {std::string_view(buffer).substr(3), std::string_view(buffer), std::string_view("")});
+  buffer.assign("zzzz");
+  EXPECT_EQ(conn.execute("SELECT a, typeof(a), b, typeof(b), c FROM t ORDER BY rowid").fetchall(),
+            (std::vector<Row>{{std::string("12"), std::string("text"), std::string(""), std::string("text"),
+                               std::string("")},
+                              {std::string("y"), std::string("text"), std::string("99,y"), std::string("text"),
+                               std::string("")}}));
+}
+
+TEST(Connection, RunTextsWithTheWrongCountFailsBeforeAnyTransaction) {
+  Connection conn(":memory:");
+  conn.execute("CREATE TABLE t(a, b)");
+  Statement insert = conn.prepare("INSERT INTO t VALUES (?, ?)");
+  const Failure f = failure_of([&] { conn.run_texts(insert, {std::string_view("x")}); });
+  EXPECT_TRUE(f.database);
+  EXPECT_EQ(f.code, -1);
+  EXPECT_FALSE(conn.in_transaction());
+  // The statement stays usable.
+  conn.run_texts(insert, {std::string_view("x"), std::string_view("y")});
+  EXPECT_EQ(conn.execute("SELECT count(*) FROM t").fetchone(), (Row{std::int64_t{1}}));
+}
+
 TEST(Connection, DoubleQuotedWordsWithoutColumnReadAsText) {
   Connection conn(":memory:");
   EXPECT_EQ(conn.execute("SELECT strftime(\"%Y\", '2024-01-02')").fetchone(),

@@ -34,16 +34,21 @@ std::string column_bytes(sqlite3_stmt* st, int i, bool as_text) {
 
 }  // namespace
 
-Statement::Statement(sqlite3_stmt* handle) : stmt_(handle) {}
+Statement::Statement(sqlite3_stmt* handle) : stmt_(handle), dml_(false) {
+  const char* sql = handle == nullptr ? nullptr : sqlite3_sql(handle);
+  dml_ = sql != nullptr && starts_with_dml_keyword(sql);
+}
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
-Statement::Statement(Statement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)) {}
+Statement::Statement(Statement&& other) noexcept
+    : stmt_(std::exchange(other.stmt_, nullptr)), dml_(std::exchange(other.dml_, false)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
     sqlite3_finalize(stmt_);
     stmt_ = std::exchange(other.stmt_, nullptr);
+    dml_ = std::exchange(other.dml_, false);
   }
   return *this;
 }
@@ -53,21 +58,38 @@ void Statement::bind(int index1, const Value& v) {
   if (rc != SQLITE_OK) throw_error(connection(), rc);
 }
 
-void Statement::bind_all(const std::vector<Value>& values) {
+void Statement::check_parameter_count(std::size_t count) const {
   const int wanted = sqlite3_bind_parameter_count(stmt_);
-  if (static_cast<std::size_t>(wanted) != values.size()) {
+  if (static_cast<std::size_t>(wanted) != count) {
     throw DatabaseError("Incorrect number of bindings supplied. The current statement uses " +
-                            std::to_string(wanted) + ", and there are " +
-                            std::to_string(values.size()) + " supplied.",
+                            std::to_string(wanted) + ", and there are " + std::to_string(count) + " supplied.",
                         -1);
   }
-  for (int i = 0; i < wanted; ++i) bind(i + 1, values[static_cast<std::size_t>(i)]);
+}
+
+void Statement::bind_all(const std::vector<Value>& values) {
+  check_parameter_count(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i) + 1, values[i]);
+}
+
+void Statement::bind_texts_in_place(const std::vector<std::string_view>& texts) {
+  check_parameter_count(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const char* data = texts[i].data() != nullptr ? texts[i].data() : "";
+    const int rc =
+        sqlite3_bind_text64(stmt_, static_cast<int>(i) + 1, data, texts[i].size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) throw_error(connection(), rc);
+  }
 }
 
 void Statement::reset() {
   if (stmt_ == nullptr) return;
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
+}
+
+void Statement::rewind() {
+  if (stmt_ != nullptr) sqlite3_reset(stmt_);
 }
 
 bool Statement::step() {
@@ -119,11 +141,6 @@ Row Statement::row() const {
   values.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) values.push_back(column(i));
   return values;
-}
-
-bool Statement::is_dml() const {
-  const char* sql = stmt_ == nullptr ? nullptr : sqlite3_sql(stmt_);
-  return sql != nullptr && starts_with_dml_keyword(sql);
 }
 
 sqlite3* Statement::connection() const { return sqlite3_db_handle(stmt_); }

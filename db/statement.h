@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/value.h"
@@ -30,8 +31,19 @@ class Statement {
   // the statement takes a different number of parameters.
   void bind_all(const std::vector<Value>& values);
 
+  // Binds texts[i] as UTF-8 text to parameter i + 1 without copying it:
+  // SQLite reads the texts where they are, so they must stay valid and
+  // unchanged until the statement is reset, rebound or destroyed.  An empty
+  // view binds an empty text, never NULL.  Throws DatabaseError (code -1)
+  // when the statement takes a different number of parameters, and for a
+  // text too long for SQLite.
+  void bind_texts_in_place(const std::vector<std::string_view>& texts);
+
   // Rewinds the statement so it can run again and clears its bindings.
   void reset();
+
+  // Rewinds the statement so it can run again; its bindings stay.
+  void rewind();
 
   // Runs the statement to its next row: true when a row is ready, false when
   // it is done.  Throws OperationalError or DatabaseError on failure.
@@ -50,15 +62,19 @@ class Statement {
   Row row() const;
 
   // True when the statement's first keyword is INSERT, UPDATE, DELETE or
-  // REPLACE (the statements that open a transaction first).
-  bool is_dml() const;
-
+  // REPLACE (the statements that open a transaction first).  Found once,
+  // when the statement is made.
+  bool is_dml() const { return dml_; }
 
  private:
   // The connection the statement belongs to (for error messages).
   sqlite3* connection() const;
+  // Throws DatabaseError (code -1) unless the statement takes `count`
+  // parameters.
+  void check_parameter_count(std::size_t count) const;
 
   sqlite3_stmt* stmt_;
+  bool dml_;
 };
 
 }  // namespace db

@@ -3,7 +3,7 @@
 # Does nothing when everything is already there.
 set -e
 PACKAGES="build-essential cmake pkg-config tcl8.6-dev tk8.6-dev libsqlite3-dev libicu-dev \
-libgtest-dev xvfb xauth fonts-ipaexfont-gothic sqlite3"
+libgtest-dev xvfb xauth fonts-ipaexfont-gothic sqlite3 libx11-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
