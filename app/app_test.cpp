@@ -7,6 +7,7 @@
 
 #include "pages/common/error_popup.h"
 #include "app/myadmin.h"
+#include "db/connection.h"
 #include "app/startup.h"
 #include "pages/common/top_panel.h"
 #include "pages/columns/page_one.h"
@@ -108,6 +109,7 @@ TEST_F(GuiTest, NavigationWithoutATableShowsThePopupAndLeadsBack) {
 }
 
 TEST_F(GuiTest, NavigationRebuildsTheTargetPageEachTime) {
+  window->pathfile = make_db("nav.db", {"CREATE TABLE t(a)"});
   window->tblname = "t";
   std::vector<tk::Widget> panel = top_panel_widgets(start_page());
   invoke(panel[3]);  // 検索・抽出・並び替え
@@ -157,7 +159,10 @@ TEST(Program, ClosingTheWindowEndsWithStatusZero) {
 }
 
 TEST(Program, QuitFromTheOtherPagesEndsWithStatusZero) {
+  static testing_support::TempDir dir;
+  db::Connection(dir.file("quit.db")).execute("CREATE TABLE t(a)");
   int status = run_program([](tk::Interp& interp, app::Myadmin& w) {
+    w.pathfile = dir.file("quit.db");
     w.tblname = "t";
     pages::go_to_page_two(w);
     std::string quit = w.frames.at("PageTwo")->frame().children().at(0).children().at(4).path();

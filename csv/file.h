@@ -17,6 +17,11 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // "cannot open file: <path>: <reason>" when that fails.
 FilePtr open_file(const std::string& path, const char* mode);
 
+// Opens the existing regular file at `path` for reading; throws csv::Error
+// "cannot open file: <path>: <reason>" when that fails, and for a folder, a
+// FIFO, a device or a socket, which it never reads or waits on.
+FilePtr open_regular_file(const std::string& path);
+
 // "<what>: <name>: <reason>" (or "<what>: <reason>" when `name` is empty),
 // the reason being the text of the current errno.  Call right after the
 // failing C library call.

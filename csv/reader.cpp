@@ -54,7 +54,7 @@ Reader::Reader(FilePtr owned, std::string name, std::size_t block_size)
 }
 
 Reader Reader::open(const std::string& path, std::size_t block_size) {
-  return Reader(open_file(path, "rb"), path, block_size);
+  return Reader(open_regular_file(path), path, block_size);
 }
 
 bool Reader::refill() {

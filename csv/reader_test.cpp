@@ -1,6 +1,7 @@
 #include "csv/reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -195,14 +196,29 @@ TEST(CsvReader, OpensAPathAndReportsFailures) {
         << e.what();
   }
 
-  // A directory opens as a stream on Linux but cannot be read.
-  csv::Reader unreadable = csv::Reader::open(::testing::TempDir());
-  try {
-    unreadable.next(row);
-    ADD_FAILURE() << "reading a directory must throw";
-  } catch (const csv::Error& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("cannot read file: ", 0), 0u) << e.what();
+  // Only regular files are read: a folder, a FIFO (which would block until
+  // a writer comes) and a device (/dev/zero never ends) are refused at once.
+  const std::string fifo = ::testing::TempDir() + "csv_reader_test.fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string reason;
+  } refused[] = {
+      {::testing::TempDir(), "Is a directory"},
+      {fifo, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    try {
+      csv::Reader::open(c.path);
+      ADD_FAILURE() << "opening must throw";
+    } catch (const csv::Error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot open file: " + c.path + ": " + c.reason);
+    }
   }
+  std::remove(fifo.c_str());
 }
 
 }  // namespace

@@ -21,11 +21,12 @@ bool needs_quotes(std::string_view field) {
 
 }  // namespace
 
-Writer::Writer(std::FILE* f) : file_(f) { buf_.reserve(kSpillSize + 1024); }
+Writer::Writer(std::FILE* f, std::string name) : file_(f), name_(std::move(name)) {
+  buf_.reserve(kSpillSize + 1024);
+}
 
-Writer::Writer(FilePtr owned, std::string name) : Writer(owned.get()) {
+Writer::Writer(FilePtr owned, std::string name) : Writer(owned.get(), std::move(name)) {
   owned_ = std::move(owned);
-  name_ = std::move(name);
 }
 
 Writer Writer::create(const std::string& path) {

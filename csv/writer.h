@@ -21,8 +21,8 @@ namespace csv {
 class Writer {
  public:
   // Writes to `f`, which stays owned by the caller and must outlive the
-  // writer.
-  explicit Writer(std::FILE* f);
+  // writer; `name` names the file in failure messages.
+  explicit Writer(std::FILE* f, std::string name = "");
 
   // Creates (or truncates) the file at `path`; throws csv::Error when it
   // cannot be created.  The writer owns and closes the file.

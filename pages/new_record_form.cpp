@@ -114,9 +114,12 @@ std::string insert_statement(const std::string& table, const std::vector<std::st
 
 NewRecordForm::NewRecordForm(tk::Interp& interp, tk::Dialogs& dialogs, FormHost host, std::function<void()> save,
                              std::function<void()> cancel)
-    : interp_(interp), dialogs_(dialogs), host_(host), cancel_(std::move(cancel)) {
-  save_command_ = interp_.command([save = std::move(save)](const std::vector<tk::Obj>&) { save(); });
-}
+    : interp_(interp),
+      dialogs_(dialogs),
+      host_(host),
+      save_(std::move(save)),
+      cancel_(std::move(cancel)),
+      build_commands_(interp) {}
 
 bool NewRecordForm::accepts_table_name(tk::Dialogs& dialogs, const std::string& table) {
   if (is_form_table_name(table)) return true;
@@ -126,11 +129,13 @@ bool NewRecordForm::accepts_table_name(tk::Dialogs& dialogs, const std::string& 
 
 void NewRecordForm::destroy_field_frame() {
   if (scroll_frame.valid() && scroll_frame.exists()) scroll_frame.destroy();
+  build_commands_.clear();
 }
 
 void NewRecordForm::create_area(const tk::Widget& canvas_parent, const tk::Widget& hbar_parent) {
   for (const tk::Widget& old : {canvas, vbar, hbar})
     if (old.valid() && old.exists()) old.destroy();
+  build_commands_.clear();
 
   canvas = tk::Widget::create(canvas_parent, "canvas", {"-bg", "cyan"});
   vbar = tk::Widget::create(canvas_parent, "scrollbar",
@@ -140,7 +145,7 @@ void NewRecordForm::create_area(const tk::Widget& canvas_parent, const tk::Widge
 
   scroll_frame = tk::Widget::create(canvas, "frame", {"-bg", "cyan"});
   const tk::Widget c = canvas;
-  scroll_frame.bind("<Configure>", interp_.command([c](const std::vector<tk::Obj>&) {
+  scroll_frame.bind("<Configure>", build_commands_.add([c](const std::vector<tk::Obj>&) {
     c.configure({"-scrollregion", c.call({"bbox", "all"})});
   }));
   canvas.call({"create", "window", 0, 0, "-window", scroll_frame.path(), "-anchor", "nw"});
@@ -193,7 +198,10 @@ FormField NewRecordForm::make_field(const std::string& column, const db::Value& 
 }
 
 void NewRecordForm::add_buttons(int row) {
-  save_button = tk::Widget::create(scroll_frame, "button", {"-text", "保存", "-bg", "gold", "-command", save_command_});
+  save_button = tk::Widget::create(scroll_frame, "button", {"-text", "保存", "-bg", "gold", "-command",
+                                                         build_commands_.add([save = save_](const std::vector<tk::Obj>&) {
+                                                           save();
+                                                         })});
   save_button.grid({"-row", row + 2, "-column", 0, "-columnspan", 5, "-pady", 10});
   cancel_button = tk::Widget::create(
       scroll_frame, "button", {"-text", "×・キャンセル", "-bg", "red", "-fg", "white", "-command", cancel_command()});
@@ -214,10 +222,10 @@ void NewRecordForm::keep_buttons_apart() {
       {"grid", "columnconfigure", scroll_frame.path(), 0, "-minsize", width(save_button) + width(cancel_button) + gap});
 }
 
-std::string NewRecordForm::cancel_command() const {
-  if (cancel_) return interp_.command([cancel = cancel_](const std::vector<tk::Obj>&) { cancel(); });
+std::string NewRecordForm::cancel_command() {
+  if (cancel_) return build_commands_.add([cancel = cancel_](const std::vector<tk::Obj>&) { cancel(); });
   const tk::Widget frame = scroll_frame;
-  return interp_.command([frame](const std::vector<tk::Obj>&) {
+  return build_commands_.add([frame](const std::vector<tk::Obj>&) {
     if (frame.exists()) frame.destroy();
   });
 }

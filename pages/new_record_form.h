@@ -95,11 +95,13 @@ class NewRecordForm {
   static bool accepts_table_name(tk::Dialogs& dialogs, const std::string& table);
 
   // Destroys the latest build's field frame with its labels, fields and
-  // buttons, when it still exists.
+  // buttons, when it still exists, and deletes the build's commands (safe
+  // from inside one of them).
   void destroy_field_frame();
 
   // Replaces the previous build's canvas and scroll bars by new ones: the
   // canvas (bg cyan) and the vertical bar as children of canvas_parent, the
+  // previous build's commands deleted with them (safe from inside one), the
   // horizontal bar as a child of hbar_parent, and a new empty field frame
   // (bg cyan) shown on the canvas at (0, 0), whose size changes keep the
   // scroll region covering it.  Places none of them: the host does.
@@ -135,13 +137,16 @@ class NewRecordForm {
   // Widens column 0 of the field frame so that the buttons never overlap.
   void keep_buttons_apart();
   // The command of this build's "×・キャンセル".
-  std::string cancel_command() const;
+  std::string cancel_command();
 
   tk::Interp& interp_;
   tk::Dialogs& dialogs_;
   FormHost host_;
-  std::string save_command_;
+  std::function<void()> save_;
   std::function<void()> cancel_;
+  // The commands of the latest build (its buttons and its field frame's
+  // <Configure>); a date field frees its own when it is destroyed.
+  tk::Commands build_commands_;
 };
 
 }  // namespace pages

@@ -24,7 +24,15 @@ void GuiTest::TearDown() {
   interp.reset();
 }
 
-void GuiTest::invoke(const tk::Widget& button) { interp->call({button.path(), "invoke"}); }
+void GuiTest::invoke(const tk::Widget& button) {
+  // A failing command reaches the reporter once, as from the event loop's
+  // background error handler.
+  try {
+    interp->call({button.path_obj(), "invoke"});
+  } catch (const tk::TclError& e) {
+    interp->report(e.what());
+  }
+}
 
 pages::StartPage& GuiTest::start_page() const {
   return static_cast<pages::StartPage&>(*window->frames.at("StartPage"));

@@ -5,46 +5,75 @@
 
 #include <iostream>
 
+#include "tk/internal.h"
+
 namespace tk {
 
 struct Interp::Callback {
-  Interp* owner;
-  std::string name;
   Handler handler;
+  Tcl_Command token = nullptr;
+  bool registered = true;  // false once Tcl deleted the command
 };
 
 namespace {
 
-// The boundary between Tcl and C++: no exception crosses it.  A failure is
-// reported and the command returns normally, so the event loop goes on.
+// What Tcl keeps as a command's client data: one owning reference.
+using Holder = std::shared_ptr<Interp::Callback>;
+
+// The boundary between Tcl and C++: no exception crosses it.  A failure
+// becomes the command's error, with the exception's message as its result.
+// The callback is held for the length of the call, so a handler may delete
+// its own command (by destroying the widgets its owner built).
 int dispatch(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-  auto* cb = static_cast<Interp::Callback*>(data);
+  const Holder keep = *static_cast<Holder*>(data);
+  std::string failure;
   try {
     std::vector<Obj> args;
     args.reserve(objc > 0 ? objc - 1 : 0);
     for (int i = 1; i < objc; ++i) args.emplace_back(objv[i]);
-    Obj result = cb->handler(args);
+    Obj result = keep->handler(args);
     Tcl_SetObjResult(interp, result.get());
+    return TCL_OK;
   } catch (const std::exception& e) {
-    cb->owner->report(cb->name + ": " + e.what());
-    Tcl_ResetResult(interp);
+    failure = e.what();
   } catch (...) {
-    cb->owner->report(cb->name + ": unknown failure");
-    Tcl_ResetResult(interp);
+    failure = "unknown failure";
   }
-  return TCL_OK;
+  Tcl_SetObjResult(interp, Obj::text(failure).get());
+  return TCL_ERROR;
 }
 
-std::string result_text(Tcl_Interp* interp) { return Tcl_GetStringResult(interp); }
+// Tcl deleted the command: drop its reference to the handler.
+void forget(ClientData data) {
+  Holder* holder = static_cast<Holder*>(data);
+  (*holder)->registered = false;
+  delete holder;
+}
+
+std::string result_text(Tcl_Interp* interp) { return Obj(Tcl_GetObjResult(interp)).str_or_replaced(); }
+
+const char* const kBackgroundErrorCommand = "::brisa::report_background_error";
 
 }  // namespace
 
-Interp::Interp() {
-  static bool initialised = false;
-  if (!initialised) {
+void init_tcl_library() {
+  static const bool done = [] {
     Tcl_FindExecutable(nullptr);
-    initialised = true;
-  }
+    return true;
+  }();
+  (void)done;
+}
+
+Tcl_Encoding utf8_encoding() {
+  static const Tcl_Encoding encoding = [] {
+    init_tcl_library();
+    return Tcl_GetEncoding(nullptr, "utf-8");
+  }();
+  return encoding;
+}
+
+Interp::Interp() {
+  init_tcl_library();
   // Text reaches the interpreter as UTF-8 whatever LANG says.
   Tcl_SetSystemEncoding(nullptr, "utf-8");
   interp_ = Tcl_CreateInterp();
@@ -55,6 +84,13 @@ Interp::Interp() {
   }
   call({"namespace", "eval", "::brisa", ""});
   reporter_ = [](const std::string& d) { std::cerr << "Exception in Tk callback: " << d << std::endl; };
+  // Background errors (args: message, options) go to the reporter, never to
+  // Tk's error dialog.
+  define(kBackgroundErrorCommand, [this](const std::vector<Obj>& args) {
+    report(args.empty() ? std::string("unknown failure") : args[0].str_or_replaced());
+    return Obj();
+  });
+  call({"interp", "bgerror", "", kBackgroundErrorCommand});
 }
 
 Interp::~Interp() {
@@ -67,38 +103,51 @@ void Interp::load_tk() {
   if (Tk_Init(interp_) != TCL_OK) throw TclError("Tk_Init: " + result_text(interp_));
 }
 
-Obj Interp::call(const std::vector<Arg>& argv) {
-  std::vector<Obj> objs;
-  objs.reserve(argv.size());
-  for (const Arg& a : argv) objs.push_back(a.obj());
-  return call_objs(objs);
+Obj Interp::call(const Arg* argv, std::size_t n) {
+  ObjvBuffer objv(n);
+  for (std::size_t i = 0; i < n; ++i) objv.data()[i] = argv[i].obj().get();
+  return call_objv(objv.data(), n);
 }
 
 Obj Interp::call_objs(const std::vector<Obj>& argv) {
   std::vector<Tcl_Obj*> raw;
   raw.reserve(argv.size());
   for (const Obj& o : argv) raw.push_back(o.get());
-  if (Tcl_EvalObjv(interp_, static_cast<int>(raw.size()), raw.data(), TCL_EVAL_GLOBAL) != TCL_OK)
+  return call_objv(raw.data(), raw.size());
+}
+
+Obj Interp::call_objv(Tcl_Obj* const* objv, std::size_t n) {
+  if (Tcl_EvalObjv(interp_, static_cast<int>(n), objv, TCL_EVAL_GLOBAL) != TCL_OK)
     throw TclError(result_text(interp_));
   return Obj(Tcl_GetObjResult(interp_));
 }
 
-std::string Interp::register_callback(std::string name, Handler handler) {
-  auto cb = std::make_unique<Callback>(Callback{this, name, std::move(handler)});
-  Tcl_CreateObjCommand(interp_, name.c_str(), dispatch, cb.get(), nullptr);
-  callbacks_.push_back(std::move(cb));
-  return name;
+std::shared_ptr<Interp::Callback> Interp::register_callback(const std::string& name, Handler handler) {
+  auto cb = std::make_shared<Callback>();
+  cb->handler = std::move(handler);
+  cb->token = Tcl_CreateObjCommand(interp_, name.c_str(), dispatch, new Holder(cb), forget);
+  return cb;
 }
 
-std::string Interp::command(Action action) {
-  return command_with_result([action = std::move(action)](const std::vector<Obj>& args) {
+std::string Interp::fresh_name() { return "::brisa::cb" + std::to_string(++next_id_); }
+
+namespace {
+
+Handler without_result(Action action) {
+  return [action = std::move(action)](const std::vector<Obj>& args) {
     action(args);
     return Obj();
-  });
+  };
 }
 
+}  // namespace
+
+std::string Interp::command(Action action) { return command_with_result(without_result(std::move(action))); }
+
 std::string Interp::command_with_result(Handler handler) {
-  return register_callback("::brisa::cb" + std::to_string(++next_id_), std::move(handler));
+  std::string name = fresh_name();
+  register_callback(name, std::move(handler));
+  return name;
 }
 
 void Interp::define(const std::string& name, Handler handler) { register_callback(name, std::move(handler)); }
@@ -125,5 +174,30 @@ void Interp::update() {
 void Interp::set_reporter(Reporter reporter) { reporter_ = std::move(reporter); }
 
 void Interp::report(const std::string& description) { reporter_(description); }
+
+std::string Commands::add(Action action) { return add_with_result(without_result(std::move(action))); }
+
+std::string Commands::add_with_result(Handler handler) {
+  std::string name = interp_->fresh_name();
+  made_.push_back(interp_->register_callback(name, std::move(handler)));
+  return name;
+}
+
+void Commands::clear() {
+  // Taken out first: deleting a command may free handlers whose state
+  // clears other sets, or this one again.
+  std::vector<std::weak_ptr<Interp::Callback>> made;
+  made.swap(made_);
+  for (const auto& weak : made) {
+    if (auto cb = weak.lock(); cb && cb->registered) Tcl_DeleteCommandFromToken(interp_->interp_, cb->token);
+  }
+}
+
+std::size_t Commands::size() const {
+  std::size_t n = 0;
+  for (const auto& weak : made_)
+    if (auto cb = weak.lock(); cb && cb->registered) ++n;
+  return n;
+}
 
 }  // namespace tk

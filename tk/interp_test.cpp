@@ -26,7 +26,10 @@ TEST(Interp, FailingCommandThrowsWithTheMessage) {
   }
 }
 
-TEST(Interp, HandlerExceptionStopsAtTheBoundary) {
+// A handler that throws makes its command fail with the exception's
+// message; nothing is reported for a call the program made itself, and the
+// command keeps working.
+TEST(Interp, FailingHandlerFailsItsCommandWithTheMessage) {
   tk::Interp interp;
   std::vector<std::string> reported;
   interp.set_reporter([&](const std::string& d) { reported.push_back(d); });
@@ -35,12 +38,56 @@ TEST(Interp, HandlerExceptionStopsAtTheBoundary) {
     ++calls;
     if (args.size() == 1 && args[0].str() == "boom") throw std::runtime_error("kaboom");
   });
-  EXPECT_NO_THROW(interp.call({cmd, "boom"}));
-  ASSERT_EQ(reported.size(), 1u);
-  EXPECT_NE(reported[0].find("kaboom"), std::string::npos);
+  try {
+    interp.call({cmd, "boom"});
+    FAIL();
+  } catch (const tk::TclError& e) {
+    EXPECT_EQ(std::string(e.what()), "kaboom");
+  }
+  EXPECT_EQ(interp.call_str({"catch", std::vector<std::string>{cmd, "boom"}, "msg"}), "1");
+  EXPECT_EQ(interp.call_str({"set", "msg"}), "kaboom");
   EXPECT_NO_THROW(interp.call({cmd, "fine"}));
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(reported.size(), 1u);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(reported.empty());
+}
+
+// Failures in `after` scripts and bindings go to the reporter once each,
+// with the handler's own message, also when the failing handler was called
+// by another one that let the failure through; Tk's error dialog never shows.
+TEST(Interp, BackgroundErrorsReachTheReporterOnce) {
+  tk::Interp interp;
+  interp.load_tk();
+  std::vector<std::string> reported;
+  interp.set_reporter([&](const std::string& d) { reported.push_back(d); });
+  std::string inner = interp.command([](const std::vector<tk::Obj>&) { throw std::runtime_error("inner failure"); });
+  bool outer_went_on = false;
+  std::string outer = interp.command([&](const std::vector<tk::Obj>&) {
+    interp.call({inner});
+    outer_went_on = true;
+  });
+  interp.call({"after", 0, inner});
+  interp.call({"after", 0, outer});
+  interp.call({"frame", ".f", "-width", 20, "-height", 20});
+  interp.call({"pack", ".f"});
+  interp.call({"update"});
+  interp.call({"bind", ".f", "<<Boom>>", outer});
+  interp.call({"event", "generate", ".f", "<<Boom>>"});
+  interp.call({"after", 20, std::vector<std::string>{"set", "::done", "1"}});
+  interp.call({"vwait", "::done"});
+  EXPECT_EQ(reported, (std::vector<std::string>{"inner failure", "inner failure", "inner failure"}));
+  EXPECT_FALSE(outer_went_on);
+  EXPECT_EQ(interp.call_str({"winfo", "exists", ".bgerrorDialog"}), "0");
+}
+
+// By default the failure is written to standard error.
+TEST(Interp, DefaultReporterWritesToStandardError) {
+  tk::Interp interp;
+  std::string bad = interp.command([](const std::vector<tk::Obj>&) { throw std::runtime_error("to stderr"); });
+  ::testing::internal::CaptureStderr();
+  interp.call({"after", 0, bad});
+  interp.call({"after", 10, std::vector<std::string>{"set", "::done", "1"}});
+  interp.call({"vwait", "::done"});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Exception in Tk callback: to stderr\n");
 }
 
 TEST(Interp, HandlerResultReturnsToTcl) {

@@ -2,7 +2,58 @@
 
 #include <tcl.h>
 
+#include "text/utf8.h"
+#include "tk/internal.h"
+
 namespace tk {
+
+namespace {
+
+// True when UTF-8 text `s` holds a byte that Tcl's internal form writes
+// otherwise: NUL (C0 80 there) or the lead byte of a 4-byte sequence (two
+// surrogate halves there).
+bool needs_conversion_to_tcl(std::string_view s) {
+  for (unsigned char c : s)
+    if (c == 0 || c >= 0xF0) return true;
+  return false;
+}
+
+// True when internal-form text may hold an encoded NUL (C0 80) or a
+// surrogate half (lead byte ED); anything else is UTF-8 as it is.
+bool needs_conversion_from_tcl(const char* s, std::size_t len) {
+  for (std::size_t i = 0; i < len; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == 0xC0 || c == 0xED) return true;
+  }
+  return false;
+}
+
+Tcl_Obj* new_text_obj(std::string_view s) {
+  if (!needs_conversion_to_tcl(s)) return Tcl_NewStringObj(s.data(), static_cast<int>(s.size()));
+  Tcl_DString ds;
+  Tcl_DStringInit(&ds);
+  Tcl_ExternalToUtfDString(utf8_encoding(), s.data(), static_cast<int>(s.size()), &ds);
+  Tcl_Obj* o = Tcl_NewStringObj(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+  Tcl_DStringFree(&ds);
+  return o;
+}
+
+// The internal-form bytes as UTF-8.  A surrogate half without its partner
+// stays in the result as it was (ED A0..BF xx); `converted` tells whether
+// the text went through the conversion, which only such a text leaves
+// ill-formed.
+std::string converted_from_tcl(const char* s, std::size_t len, bool& converted) {
+  converted = needs_conversion_from_tcl(s, len);
+  if (!converted) return std::string(s, len);
+  Tcl_DString ds;
+  Tcl_DStringInit(&ds);
+  Tcl_UtfToExternalDString(utf8_encoding(), s, static_cast<int>(len), &ds);
+  std::string out(Tcl_DStringValue(&ds), static_cast<std::size_t>(Tcl_DStringLength(&ds)));
+  Tcl_DStringFree(&ds);
+  return out;
+}
+
+}  // namespace
 
 Obj::Obj() : Obj(Tcl_NewObj()) {}
 
@@ -21,31 +72,41 @@ Obj::~Obj() {
   if (obj_) Tcl_DecrRefCount(obj_);
 }
 
-Obj Obj::text(std::string_view s) {
-  return Obj(Tcl_NewStringObj(s.data(), static_cast<int>(s.size())));
-}
+Obj Obj::text(std::string_view s) { return Obj(new_text_obj(s)); }
 
 Obj Obj::integer(std::int64_t v) { return Obj(Tcl_NewWideIntObj(v)); }
 
 Obj Obj::real(double v) { return Obj(Tcl_NewDoubleObj(v)); }
 
 Obj Obj::list(const std::vector<Obj>& items) {
-  Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
-  for (const Obj& item : items) Tcl_ListObjAppendElement(nullptr, l, item.get());
-  return Obj(l);
+  ObjvBuffer objv(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) objv.data()[i] = items[i].get();
+  return Obj(Tcl_NewListObj(static_cast<int>(items.size()), objv.data()));
 }
 
 Obj Obj::list(const std::vector<std::string>& items) {
-  Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
-  for (const std::string& item : items)
-    Tcl_ListObjAppendElement(nullptr, l, Tcl_NewStringObj(item.data(), static_cast<int>(item.size())));
-  return Obj(l);
+  // A tree refill makes one of these a row: no allocation but the objects.
+  ObjvBuffer objv(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) objv.data()[i] = new_text_obj(items[i]);
+  return Obj(Tcl_NewListObj(static_cast<int>(items.size()), objv.data()));
 }
 
 std::string Obj::str() const {
   int len = 0;
   const char* s = Tcl_GetStringFromObj(obj_, &len);
-  return std::string(s, static_cast<std::size_t>(len));
+  bool converted = false;
+  std::string out = converted_from_tcl(s, static_cast<std::size_t>(len), converted);
+  if (converted && !text::is_valid_utf8(out))
+    throw TextError("the text holds a lone surrogate half, which UTF-8 cannot encode");
+  return out;
+}
+
+std::string Obj::str_or_replaced() const {
+  int len = 0;
+  const char* s = Tcl_GetStringFromObj(obj_, &len);
+  bool converted = false;
+  std::string out = converted_from_tcl(s, static_cast<std::size_t>(len), converted);
+  return converted ? text::replace_invalid_utf8(out) : out;
 }
 
 }  // namespace tk

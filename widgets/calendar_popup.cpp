@@ -47,13 +47,16 @@ struct CalendarPopup::State {
   std::vector<tk::Widget> cells;
   std::vector<int> cell_days = std::vector<int>(kCells, 0);
   std::string check_focus_cmd;
+  std::string pending_check;  // the `after idle` id of a focus check not yet run
+  // The calendar's commands, deleted when its toplevel is destroyed.
+  std::shared_ptr<tk::Commands> commands;
   Date cursor;
   bool built = false;
   bool open = false;
 
   tk::Interp& interp() const { return site.owner.interp(); }
 
-  // Registers a handler that runs only while the calendar's windows exist.
+  // Registers a handler as a command that lives as long as the toplevel.
   static std::string command(const std::shared_ptr<State>& self,
                              std::function<void(State&, const std::vector<tk::Obj>&)> f);
   // Commands that move the highlighted day by n days, or by n months.
@@ -65,7 +68,7 @@ struct CalendarPopup::State {
   static void build_header(const std::shared_ptr<State>& self);
   // The weekday names and the 6 x 7 day buttons.
   static void build_days(const std::shared_ptr<State>& self);
-  // The keyboard, focus and destruction bindings of the toplevel.
+  // The keyboard and focus bindings of the toplevel.
   static void bind_keys(const std::shared_ptr<State>& self);
 
   // A flat button in the header colours.
@@ -90,9 +93,7 @@ struct CalendarPopup::State {
 
 std::string CalendarPopup::State::command(const std::shared_ptr<State>& self,
                                           std::function<void(State&, const std::vector<tk::Obj>&)> f) {
-  return self->interp().command([self, f = std::move(f)](const std::vector<tk::Obj>& args) {
-    if (self->built) f(*self, args);
-  });
+  return self->commands->add([self, f = std::move(f)](const std::vector<tk::Obj>& args) { f(*self, args); });
 }
 
 std::string CalendarPopup::State::step_days(const std::shared_ptr<State>& self, int n) {
@@ -110,12 +111,26 @@ void CalendarPopup::State::build(const std::shared_ptr<State>& self) {
                                {"-borderwidth", s.border_width, "-relief", "solid", "-background", kBodyBackground});
   s.interp().call({"wm", "withdraw", s.top.path()});
   s.interp().call({"wm", "overrideredirect", s.top.path(), 1});
+  std::weak_ptr<State> weak = self;
+  s.commands = tk::commands_for(s.top, [weak] {
+    auto st = weak.lock();
+    if (!st) return;
+    st->built = false;
+    st->open = false;
+    st->cells.clear();
+    // A focus check still queued would name a deleted command.
+    if (!st->pending_check.empty()) st->interp().call({"after", "cancel", st->pending_check});
+    st->pending_check.clear();
+  });
   s.built = true;
   s.names = calendar_names();
   build_header(self);
   build_days(self);
   bind_keys(self);
-  s.check_focus_cmd = command(self, [](State& st, const std::vector<tk::Obj>&) { st.check_focus(); });
+  s.check_focus_cmd = command(self, [](State& st, const std::vector<tk::Obj>&) {
+    st.pending_check.clear();
+    st.check_focus();
+  });
 }
 
 tk::Widget CalendarPopup::State::header_button(const std::string& text, const std::string& cmd) const {
@@ -196,13 +211,6 @@ void CalendarPopup::State::bind_keys(const std::shared_ptr<State>& self) {
   // The toplevel's bindings also see the events of its children: act only on its own.
   s.top.bind("<FocusOut>",
              command(self, [](State& st, const std::vector<tk::Obj>& args) { st.on_focus_out(args); }) + " %W %d");
-  s.top.bind("<Destroy>", s.interp().command([self](const std::vector<tk::Obj>& args) {
-    if (!args.empty() && args[0].str() == self->top.path()) {
-      self->built = false;
-      self->open = false;
-      self->cells.clear();
-    }
-  }) + " %W");
 }
 
 void CalendarPopup::State::move_to(const Date& d) {
@@ -264,7 +272,7 @@ void CalendarPopup::State::pick(const Date& d) {
 void CalendarPopup::State::on_focus_out(const std::vector<tk::Obj>& args) {
   if (args.size() < 2 || args[0].str() != top.path() || args[1].str() == "NotifyInferior") return;
   // Where the focus went is only settled once the event is handled.
-  interp().call({"after", "idle", check_focus_cmd});
+  if (pending_check.empty()) pending_check = interp().call_str({"after", "idle", check_focus_cmd});
 }
 
 void CalendarPopup::State::check_focus() {

@@ -37,7 +37,7 @@ struct CalendarSite {
 // It is built on the first open(), as a child of the owner, so it goes when
 // the owner is destroyed.  A handle: copies share one calendar, and the Tk
 // callbacks share its state, so they stay safe whatever happens to the
-// C++ handles; once the Tk windows are gone they do nothing.
+// C++ handles; its commands belong to the toplevel and are deleted with it.
 class CalendarPopup {
  public:
   using PickHandler = std::function<void(const Date&)>;

@@ -13,13 +13,14 @@ struct DateEntry::State {
   tk::Widget frame, entry, button;
   Date last;  // the last valid date the field showed
   std::unique_ptr<CalendarPopup> calendar;
+  // The field's commands, deleted when its frame is destroyed: they hold
+  // the state, which goes with the last of them and the last handle.
+  std::shared_ptr<tk::Commands> commands;
   bool gone = false;  // the Tk widgets were destroyed
 
-  // Registers a handler that runs only while the field's widgets exist.
+  // Registers a handler of the field as a command that lives as long as its frame.
   static std::string action(const std::shared_ptr<State>& self, std::function<void(State&)> f) {
-    return self->frame.interp().command([self, f = std::move(f)](const std::vector<tk::Obj>&) {
-      if (!self->gone) f(*self);
-    });
+    return self->commands->add([self, f = std::move(f)](const std::vector<tk::Obj>&) { f(*self); });
   }
   // Creates the frame, the entry and the button, and binds their events.
   static void build(const std::shared_ptr<State>& self, const tk::Widget& parent, int width);
@@ -52,6 +53,10 @@ struct DateEntry::State {
 void DateEntry::State::build(const std::shared_ptr<State>& self, const tk::Widget& parent, int width) {
   State& s = *self;
   s.frame = tk::Widget::create(parent, "frame");
+  std::weak_ptr<State> weak = self;
+  s.commands = tk::commands_for(s.frame, [weak] {
+    if (auto st = weak.lock()) st->gone = true;
+  });
   s.entry = tk::Widget::create_named(s.frame, "entry", "entry", {"-width", width});
   s.button = tk::Widget::create_named(s.frame, "button", "button",
                                       {"-text", "\u25bc", "-padx", 2, "-pady", 0, "-takefocus", 0, "-command",
@@ -63,7 +68,6 @@ void DateEntry::State::build(const std::shared_ptr<State>& self, const tk::Widge
   s.entry.bind("<FocusOut>", parse);
   s.entry.bind("<Key-Return>", parse);
   s.entry.bind("<Alt-Key-Down>", action(self, [](State& st) { st.drop_down(); }));
-  s.frame.bind("<Destroy>", action(self, [](State& st) { st.gone = true; }));
 }
 
 void DateEntry::State::attach_calendar(const std::shared_ptr<State>& self, const DateEntryOptions& options) {

@@ -24,9 +24,10 @@ struct DateEntryOptions {
 // that is not a date reverts to the last valid date.
 //
 // A handle: copies share one field, and the Tk callbacks share its state,
-// so destroying the C++ object leaves a working field behind; once the Tk
-// widgets are destroyed (destroy(), or with their parent) the callbacks do
-// nothing and the other operations throw tk::TclError.
+// so destroying the C++ object leaves a working field behind.  The field's
+// and its calendar's commands belong to their widgets: once the Tk widgets
+// are destroyed (destroy(), or with their parent) the commands are deleted
+// from the interpreter and the other operations throw tk::TclError.
 class DateEntry {
  public:
   // Creates the field as a child of parent; place widget() to show it.

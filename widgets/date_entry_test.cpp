@@ -27,10 +27,20 @@ tk::Interp& interp() {
 
 class DateEntryTest : public ::testing::Test {
  protected:
-  void SetUp() override { root_ = tk::Widget(&interp(), "."); }
+  void SetUp() override {
+    root_ = tk::Widget(&interp(), ".");
+    interp().set_reporter([this](const std::string& d) { reported_.push_back(d); });
+  }
   void TearDown() override {
     for (const tk::Widget& child : root_.children()) child.destroy();
     interp().update();
+    // No binding or queued script of a field failed.
+    EXPECT_EQ(reported_, std::vector<std::string>{});
+    interp().set_reporter([](const std::string& d) { ADD_FAILURE() << d; });
+  }
+  // The commands registered in the program's namespace.
+  static int registered() {
+    return std::stoi(interp().call_str({"llength", interp().call({"info", "commands", "::brisa::*"})}));
   }
 
   // A field packed into the main window and drawn.
@@ -58,6 +68,7 @@ class DateEntryTest : public ::testing::Test {
 
   widgets::ScopedLocaleEnv env_;  // English names unless a test sets a language
   tk::Widget root_;
+  std::vector<std::string> reported_;  // failures at a handler boundary
 };
 
 TEST_F(DateEntryTest, ShowsTodayWhenCreated) {
@@ -263,7 +274,11 @@ TEST_F(DateEntryTest, CalendarNamesFollowTheEnvironment) {
   EXPECT_EQ(labels, (std::vector<std::string>{"月", "火", "水", "木", "金", "土", "日"}));
 }
 
-TEST_F(DateEntryTest, FieldOutlivesItsHandleAndCallbacksOutliveTheField) {
+// The field works on without its handle.  Once its widgets are destroyed,
+// every command of the field and its calendar is deleted, and a focus check
+// that the calendar had queued runs no deleted command.
+TEST_F(DateEntryTest, FieldOutlivesItsHandleAndItsCommandsGoWithItsWidgets) {
+  const int before = registered();
   std::string entry_path, button_cmd, focus_out_script, calendar_path;
   {
     DateEntry field = make();
@@ -271,6 +286,7 @@ TEST_F(DateEntryTest, FieldOutlivesItsHandleAndCallbacksOutliveTheField) {
     entry_path = field.entry().path();
     button_cmd = field.button().cget("-command");
     focus_out_script = interp().call_str({"bind", entry_path, "<FocusOut>"});
+    calendar_path = field.widget().path() + ".calendar";
   }
   // The handle is gone; the field still works.
   tk::Widget entry(&interp(), entry_path);
@@ -280,12 +296,19 @@ TEST_F(DateEntryTest, FieldOutlivesItsHandleAndCallbacksOutliveTheField) {
   EXPECT_EQ(entry.call_str({"get"}), "2024-03-05");
   interp().call({button_cmd});
   interp().update();
+  EXPECT_EQ(interp().call_str({"winfo", "viewable", calendar_path}), "1");
+  EXPECT_GT(registered(), before);
 
-  // The widgets are gone; their commands are harmless.
+  // The calendar loses the focus: its check waits for idle time, and the
+  // field is destroyed before that.
+  interp().call({"event", "generate", calendar_path, "<FocusOut>", "-detail", "NotifyNonlinear"});
   for (const tk::Widget& child : root_.children()) child.destroy();
   interp().update();
-  EXPECT_NO_THROW(interp().call({button_cmd}));
-  EXPECT_NO_THROW(interp().call({focus_out_script}));
+  EXPECT_EQ(registered(), before);
+  EXPECT_EQ(interp().call_str({"info", "commands", button_cmd}), "");
+  EXPECT_EQ(interp().call_str({"info", "commands", focus_out_script}), "");
+  EXPECT_TRUE(reported_.empty()) << reported_.front();
+  reported_.clear();
 }
 
 TEST_F(DateEntryTest, DestroyRemovesTheFieldAndItsCalendar) {

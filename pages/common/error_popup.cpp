@@ -40,7 +40,8 @@ tk::Widget show_custom_error(const tk::Widget& root, Controller& controller) {
   msg.pack();
   tk::Widget btn_frame = tk::Widget::create(frame, "frame", {"-bg", "#ecf0f1"});
   btn_frame.pack({"-pady", 5});
-  std::string back = interp.command([&controller, popup](const std::vector<tk::Obj>&) {
+  // The button's command goes with the popup.
+  std::string back = tk::commands_for(popup)->add([&controller, popup](const std::vector<tk::Obj>&) {
     controller.show_frame("StartPage");
     popup.destroy();
   });

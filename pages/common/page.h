@@ -30,19 +30,28 @@ class Page {
   const tk::Widget& frame() const { return frame_; }
   Controller& controller;
 
- protected:
-  tk::Interp& interp() const { return frame_.interp(); }
-  tk::Dialogs& dialogs() const { return controller.dialogs(); }
-  // Registers a handler without arguments as a Tcl command and returns its
-  // name, for -command options.
+  // Registers a handler without arguments as a Tcl command of the page's
+  // current build and returns its name, for -command options.  The command
+  // lives until the next destroy_children() or the page's destruction.
   std::string command(std::function<void()> handler) const;
   // The same for a binding: the handler gets the words after the command
   // name, e.g. the event fields of `bind $w <Double-1> [list $cmd %x %y]`.
   std::string event_command(std::function<void(const std::vector<tk::Obj>&)> handler) const;
-  // Destroys every child widget of the page.
+
+ protected:
+  tk::Interp& interp() const { return frame_.interp(); }
+  tk::Dialogs& dialogs() const { return controller.dialogs(); }
+  // Destroys every child widget of the page and deletes the commands of
+  // its build; safe from inside one of them (a page's own button may
+  // rebuild the page).
   void destroy_children() const;
 
   tk::Widget frame_;
+
+ private:
+  // The commands of the current build: the handlers hold the page, so they
+  // go with it.
+  mutable tk::Commands build_commands_;
 };
 
 }  // namespace pages

@@ -20,11 +20,9 @@ void go_to_page_one(Controller& controller) { rebuild_and_raise(controller, "Pag
 void go_to_page_two(Controller& controller) { rebuild_and_raise(controller, "PageTwo"); }
 
 tk::Widget build_top_panel(Page& page, bool with_maker_label) {
-  tk::Interp& interp = page.frame().interp();
   Controller& controller = page.controller;
-  auto cmd = [&interp](std::function<void()> f) {
-    return interp.command([f = std::move(f)](const std::vector<tk::Obj>&) { f(); });
-  };
+  // The buttons' commands belong to the page's build.
+  auto cmd = [&page](std::function<void()> f) { return page.command(std::move(f)); };
   tk::Widget top_frame = tk::Widget::create(page.frame(), "frame", {"-pady", 5, "-bg", "skyblue"});
   top_frame.pack({"-fill", "x"});
 

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <random>
+#include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -65,69 +65,67 @@ void insert_rows(db::Connection& conn, db::Statement& insert, csv::Reader& reade
 // --- export ---
 
 // The data of a file that takes the place of another only once it is
-// complete: it is created under a fresh name beside the target, and either
-// committed (synced, closed and renamed over the target) or, when the
-// object goes away first, closed and removed.
+// complete.  The target is the file that `target` names once symbolic links
+// are followed; an existing one must be a regular file that the user may
+// write.  Where the target's folder is writable and the target has no other
+// names, the data is staged in that folder without a name and renamed over
+// the target at the end (nothing is left behind if the process dies);
+// otherwise it is staged in the temporary folder and copied into the target
+// at the end, which keeps the target's owner, permissions and links.  When
+// the object goes away before commit(), the target is untouched.
 class ReplacingFile {
  public:
-  // Creates the temporary file; throws csv::Error when that is impossible
-  // (no such folder, no permission, ...).
-  explicit ReplacingFile(const std::string& target) : target_(target) {
-    open_unique();
-    keep_target_permissions();
-  }
-  ~ReplacingFile() {
-    if (committed_) return;
-    file_.reset();
-    std::remove(path_.c_str());
+  // Checks the target and creates the staged file.  Throws std::system_error
+  // for a target that may not be written, csv::Error when no file can be
+  // created (no such folder, no permission, ...).
+  explicit ReplacingFile(const std::string& target)
+      : shown_(target), target_(platform::follow_links(target)), folder_(platform::folder_of(target_)) {
+    if (platform::path_exists(target_)) existing_ = platform::open_existing_for_writing(target_, kCannotWrite, info_);
+    const bool folder_writable = platform::folder_writable(folder_);
+    if (folder_writable) platform::remove_stale_staged_files(folder_);
+    // A new file can only be made in its folder; an existing one is
+    // replaced there only when that changes nothing but its data.
+    in_place_ = !existing_.is_open() || (folder_writable && info_.links <= 1);
+    try {
+      staged_.emplace(in_place_ ? platform::StagedFile::in_folder(folder_) : platform::StagedFile::elsewhere());
+    } catch (const std::system_error& e) {
+      errno = e.code().value();
+      throw csv::Error(csv::io_failure("cannot create file", shown_));
+    }
   }
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  std::FILE* stream() const { return file_.get(); }
+  std::FILE* stream() const { return staged_->stream(); }
+  // The name for messages: the one the user chose.
+  const std::string& name() const { return shown_; }
 
-  // Puts everything written on disk, closes the file and renames it over
-  // the target.  Throws csv::Error when the data cannot be written out and
-  // std::system_error when the rename fails; the temporary file is removed
-  // in both cases.
+  // Puts everything written on disk and puts it in the target's place.
+  // Throws csv::Error when the data cannot be written out and
+  // std::system_error when it cannot take the target's place; the target
+  // is then as it was.
   void commit() {
-    if (std::fflush(file_.get()) != 0 || !platform::sync_file(file_.get())) fail_write();
-    if (std::fclose(file_.release()) != 0) fail_write();
-    platform::replace_file(path_, target_);
-    committed_ = true;
+    if (!staged_->sync()) throw csv::Error(csv::io_failure(kCannotWrite, shown_));
+    // A file renamed over the target that could not keep its owner or group
+    // would change who may read it: copy into the target instead.
+    if (in_place_ && existing_.is_open() && !staged_->take_over(info_)) in_place_ = false;
+    if (in_place_) {
+      staged_->put_in_place(target_);
+    } else {
+      staged_->copy_over(existing_, shown_);
+    }
   }
 
  private:
-  // Opens target_ + ".tmp-" + six random letters or digits, never an
-  // existing file.
-  void open_unique() {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = target_ + ".tmp-";
-      for (int i = 0; i < 6; ++i) path_ += kChars[pick(random)];
-      file_.reset(std::fopen(path_.c_str(), "wbx"));
-      if (file_ || errno != EEXIST) break;
-    }
-    if (!file_) throw csv::Error(csv::io_failure("cannot create file", target_));
-  }
+  static constexpr const char* kCannotWrite = "cannot write file";
 
-  // A target that exists keeps its permission bits, as it would if it were
-  // overwritten in place; a new one gets the usual ones of a new file.
-  void keep_target_permissions() const {
-    std::error_code ec;
-    const auto status = std::filesystem::status(target_, ec);
-    if (!ec && std::filesystem::is_regular_file(status))
-      std::filesystem::permissions(path_, status.permissions(), ec);
-  }
-
-  [[noreturn]] void fail_write() const { throw csv::Error(csv::io_failure("cannot write file", target_)); }
-
+  std::string shown_;
   std::string target_;
-  std::string path_;
-  csv::FilePtr file_;
-  bool committed_ = false;
+  std::string folder_;
+  platform::OpenFile existing_;
+  platform::FileInfo info_;
+  bool in_place_ = true;
+  std::optional<platform::StagedFile> staged_;
 };
 
 // Reads the current row of `select` into `values` and points `fields` at
@@ -167,7 +165,7 @@ void export_csv(db::Connection& conn, const std::string& table, const std::strin
   db::Statement select = conn.prepare("SELECT * FROM " + db::quote_identifier(table));
   const auto width = static_cast<std::size_t>(select.column_count());
   ReplacingFile out(target);
-  csv::Writer writer(out.stream());
+  csv::Writer writer(out.stream(), out.name());
   writer.write_row(select.column_names());
   std::vector<db::Value> values(width);
   std::vector<std::string> forms(width);

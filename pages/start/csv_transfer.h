@@ -29,12 +29,18 @@ void import_csv(db::Connection& conn, const std::string& table, const std::strin
 
 // Writes `table` of `conn` to the file `target`: the column names, then
 // every row as SQLite returns it, each value in its CSV field form.  The
-// rows are streamed into a new temporary file beside `target`, which
-// replaces `target` only when all of it is written and on disk; on failure
-// the temporary file is removed and `target` stays as it was.  Throws
+// file written is the one `target` names once symbolic links are followed;
+// an existing one must be a regular file that the user may write, else
+// std::system_error is thrown and it stays untouched.  The rows are
+// streamed into a staged file that takes the target's place only when all
+// of it is written and on disk (renamed over it, or copied into it where
+// the folder is not writable or the target has other names, so that its
+// owner, permissions and links stay); on failure, or when the process dies
+// first, the target stays as it was and no other file is left.  Throws
 // db::DatabaseError for a failure of the query (a missing table, text that
 // is not UTF-8, ...), csv::Error when the file cannot be created or
-// written, std::system_error when it cannot replace `target`.
+// written (the message names it), std::system_error when the target may
+// not be written or cannot be replaced.
 void export_csv(db::Connection& conn, const std::string& table, const std::string& target);
 
 }  // namespace pages

@@ -3,21 +3,27 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "csv/error.h"
 #include "db/error.h"
+#include "db/statement.h"
 #include "testing/temp_dir.h"
 #include "text/value_forms.h"
 
@@ -309,6 +315,234 @@ TEST_F(CsvExportTest, PermissionsAreThoseOfAnOverwrittenOrANewFile) {
   EXPECT_EQ(export_failure("t", fresh), "none");
   EXPECT_EQ(mode_of(fresh), mode_of(plain));
   EXPECT_EQ(read_file(fresh), "x\r\n");
+}
+
+// --- targets as a careless or hostile user leaves them ---
+
+// Runs `body` as a user without root's powers: in a child that takes the
+// "nobody" account when the tests run as root, else in this process.
+// Returns what `body` returned (a description of the outcome).
+std::string as_plain_user(const std::function<std::string()>& body) {
+  if (geteuid() != 0) return body();
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string out = setgid(65534) == 0 && setuid(65534) == 0 ? body() : "cannot drop root";
+    if (write(fds[1], out.data(), out.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  return out;
+}
+
+// Gives `path` to the plain user of as_plain_user().
+void give_to_plain_user(const std::string& path) {
+  if (geteuid() == 0) {
+    EXPECT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
+  }
+}
+
+struct stat stat_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+class CsvTargetTest : public CsvExportTest {
+ protected:
+  void SetUp() override {
+    chmod(dir.path.c_str(), 0755);
+    db::Connection conn(db_path);
+    conn.execute("CREATE TABLE t(x, y)");
+    conn.execute("INSERT INTO t VALUES ('new', 1), ('rows', 2)");
+    conn.execute("CREATE TABLE bad(x)");
+    conn.execute("INSERT INTO bad VALUES ('fine'), (CAST(x'ff' AS TEXT))");
+    conn.commit();
+  }
+
+  // Exports `table` to `target`; "none", or the class of failure and its
+  // description.
+  std::string run_export(const std::string& table, const std::string& target) {
+    db::Connection conn(db_path);
+    try {
+      pages::export_csv(conn, table, target);
+    } catch (const db::DatabaseError& e) {
+      return std::string("database: ") + e.what();
+    } catch (const csv::Error& e) {
+      return std::string("csv: ") + e.what();
+    } catch (const std::system_error& e) {
+      return std::string("system: ") + e.what();
+    }
+    return "none";
+  }
+
+  const std::string kNew = "x,y\r\nnew,1\r\nrows,2\r\n";
+  const std::string kOld = "old contents\r\n";
+};
+
+TEST_F(CsvTargetTest, AReadOnlyTargetIsRefusedAndLeftAlone) {
+  const std::string target = dir.file("out.csv");
+  write_file(target, kOld);
+  give_to_plain_user(target);
+  chmod(target.c_str(), 0444);
+  const struct stat before = stat_of(target);
+  EXPECT_EQ(as_plain_user([&] { return run_export("t", target); }),
+            "system: cannot write file: '" + target + "': Permission denied");
+  const struct stat after = stat_of(target);
+  EXPECT_EQ(read_file(target), kOld);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(listing(dir.path), (std::set<std::string>{"x.db", "out.csv"}));
+}
+
+TEST_F(CsvTargetTest, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
+  const std::string folder = dir.file("locked");
+  mkdir(folder.c_str(), 0755);
+  const std::string target = folder + "/out.csv";
+  write_file(target, kOld);
+  give_to_plain_user(target);
+  if (geteuid() != 0) chmod(folder.c_str(), 0555);
+  const struct stat before = stat_of(target);
+  EXPECT_EQ(as_plain_user([&] { return run_export("t", target); }), "none");
+  EXPECT_EQ(read_file(target), kNew);
+  EXPECT_EQ(stat_of(target).st_ino, before.st_ino);
+  EXPECT_EQ(listing(folder), (std::set<std::string>{"out.csv"}));
+  // A database error in a later row leaves it as it was.
+  write_file(target, kOld);
+  EXPECT_EQ(as_plain_user([&] { return run_export("bad", target); }).rfind("database: ", 0), 0u);
+  EXPECT_EQ(read_file(target), kOld);
+  // No new file can be made there.
+  const std::string fresh = folder + "/fresh.csv";
+  EXPECT_EQ(as_plain_user([&] { return run_export("t", fresh); }),
+            "csv: cannot create file: " + fresh + ": Permission denied");
+  EXPECT_EQ(listing(folder), (std::set<std::string>{"out.csv"}));
+  chmod(folder.c_str(), 0755);
+}
+
+TEST_F(CsvTargetTest, ASymbolicLinkIsFollowed) {
+  mkdir(dir.file("real").c_str(), 0755);
+  write_file(dir.file("real/data.csv"), kOld);
+  ASSERT_EQ(symlink("real/data.csv", dir.file("link.csv").c_str()), 0);
+  ASSERT_EQ(symlink("real/later.csv", dir.file("dangling.csv").c_str()), 0);
+  EXPECT_EQ(run_export("t", dir.file("link.csv")), "none");
+  EXPECT_EQ(run_export("t", dir.file("dangling.csv")), "none");
+  EXPECT_TRUE(S_ISLNK(stat_of(dir.file("link.csv")).st_mode));
+  EXPECT_TRUE(S_ISLNK(stat_of(dir.file("dangling.csv")).st_mode));
+  EXPECT_EQ(read_file(dir.file("real/data.csv")), kNew);
+  EXPECT_EQ(read_file(dir.file("real/later.csv")), kNew);
+  EXPECT_EQ(listing(dir.file("real")), (std::set<std::string>{"data.csv", "later.csv"}));
+}
+
+TEST_F(CsvTargetTest, ATargetWithOtherHardLinksKeepsThem) {
+  const std::string target = dir.file("a.csv");
+  write_file(target, kOld);
+  ASSERT_EQ(link(target.c_str(), dir.file("b.csv").c_str()), 0);
+  const struct stat before = stat_of(target);
+  EXPECT_EQ(run_export("bad", target).rfind("database: ", 0), 0u);
+  EXPECT_EQ(read_file(dir.file("b.csv")), kOld);
+  EXPECT_EQ(run_export("t", target), "none");
+  const struct stat after = stat_of(target);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(read_file(dir.file("b.csv")), kNew);
+  EXPECT_EQ(listing(dir.path), (std::set<std::string>{"x.db", "a.csv", "b.csv"}));
+}
+
+TEST_F(CsvTargetTest, OwnerGroupAndPermissionsOfTheTargetStay) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another owner";
+  const std::string target = dir.file("out.csv");
+  write_file(target, kOld);
+  ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+  chmod(target.c_str(), 0640);
+  EXPECT_EQ(run_export("t", target), "none");
+  const struct stat after = stat_of(target);
+  EXPECT_EQ(read_file(target), kNew);
+  EXPECT_EQ(after.st_uid, 65534u);
+  EXPECT_EQ(after.st_gid, 65534u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+TEST_F(CsvTargetTest, ANameNearTheFileSystemsLimitWorks) {
+  std::string name;
+  for (int i = 0; i < 81; ++i) name += "あ";
+  name += ".csv";  // 247 bytes
+  ASSERT_EQ(name.size(), 247u);
+  EXPECT_EQ(run_export("t", dir.file(name)), "none");
+  write_file(dir.file(name), kOld);
+  EXPECT_EQ(run_export("t", dir.file(name)), "none");
+  EXPECT_EQ(read_file(dir.file(name)), kNew);
+  EXPECT_EQ(listing(dir.path), (std::set<std::string>{"x.db", name}));
+}
+
+TEST_F(CsvTargetTest, AFullDiskIsReportedWithTheFilesName) {
+  {
+    db::Connection conn(db_path);
+    conn.execute("CREATE TABLE big(x)");
+    db::Statement insert = conn.prepare("INSERT INTO big VALUES (?)");
+    for (int i = 0; i < 100; ++i) conn.run(insert, {std::string(4096, 'z')});
+    conn.commit();
+  }
+  const std::string target = dir.file("out.csv");
+  FileSizeLimit limit(64 * 1024);
+  EXPECT_EQ(run_export("big", target), "csv: cannot write file: " + target + ": File too large");
+  EXPECT_EQ(listing(dir.path), (std::set<std::string>{"x.db"}));
+}
+
+TEST_F(CsvTargetTest, AStagedFileLeftByAKilledExportIsRemovedByTheNextOne) {
+  write_file(dir.file(".brisa-k1ll3d.part"), "half an export");
+  EXPECT_EQ(run_export("t", dir.file("out.csv")), "none");
+  EXPECT_EQ(listing(dir.path), (std::set<std::string>{"x.db", "out.csv"}));
+}
+
+TEST_F(CsvTargetTest, AKilledExportLeavesNoStrayFile) {
+  {
+    db::Connection conn(db_path);
+    conn.execute("CREATE TABLE big(x, y)");
+    db::Statement insert = conn.prepare("INSERT INTO big VALUES (?, ?)");
+    for (int i = 0; i < 20000; ++i) conn.run(insert, {std::int64_t{i}, std::string(200, 'q')});
+    conn.commit();
+  }
+  const std::string target = dir.file("out.csv");
+  auto start_export = [&] {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      db::Connection conn(db_path);
+      pages::export_csv(conn, "big", target);
+      _exit(0);
+    }
+    return pid;
+  };
+  // One whole run for the length of an export and its output.
+  const auto begin = std::chrono::steady_clock::now();
+  waitpid(start_export(), nullptr, 0);
+  const auto whole = std::chrono::steady_clock::now() - begin;
+  const std::string complete = read_file(target);
+  ASSERT_GT(complete.size(), 4000000u);
+
+  std::mt19937 random(12);
+  int killed_midway = 0;
+  for (int kill_number = 0; kill_number < 12; ++kill_number) {
+    SCOPED_TRACE(kill_number);
+    write_file(target, kOld);
+    const pid_t pid = start_export();
+    std::this_thread::sleep_for(whole * std::uniform_real_distribution<double>(0.0, 1.0)(random));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) ++killed_midway;
+    const std::string now = read_file(target);
+    EXPECT_TRUE(now == kOld || now == complete) << now.size() << " bytes";
+    EXPECT_EQ(listing(dir.path), (std::set<std::string>{"x.db", "out.csv"}));
+  }
+  EXPECT_GT(killed_midway, 6);
 }
 
 }  // namespace

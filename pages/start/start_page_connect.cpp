@@ -83,17 +83,13 @@ void reload_preview(StartPage& p, Order order) {
   }
 }
 
-// Binds the list's selection event to on_select_table, through one command
-// per page that is registered at the first connect.
+// Binds the list's selection event to on_select_table at the first connect,
+// through a command of the page.
 void bind_selection(StartPage& p) {
-  tk::Interp& interp = p.controller.interp();
-  const std::string name = "::brisa::select_table" + p.lstb.path();
-  if (interp.call_str({"info", "commands", name}).empty()) {
-    interp.define(name, [&p](const std::vector<tk::Obj>& args) {
-      p.on_select_table("<<ListboxSelect>> event on " + (args.empty() ? std::string("?") : args[0].str()));
-      return tk::Obj();
-    });
-  }
+  if (!p.controller.interp().call_str({"bind", p.lstb.path(), "<<ListboxSelect>>"}).empty()) return;
+  const std::string name = p.event_command([&p](const std::vector<tk::Obj>& args) {
+    p.on_select_table("<<ListboxSelect>> event on " + (args.empty() ? std::string("?") : args[0].str()));
+  });
   p.lstb.bind("<<ListboxSelect>>", name + " %W");
 }
 

@@ -5,6 +5,7 @@
 #include "db/error.h"
 #include "pages/start/csv_transfer.h"
 #include "pages/start/start_page.h"
+#include "platform/platform.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
 #include "tk/dialogs.h"
@@ -18,6 +19,8 @@ const char* const kOpenDatabase = "データベースを開いてください。
 const char* const kSelectTable = "テーブルを選択してください。";
 const char* const kChooseCsv = ".csvファイルを選んでください。";
 const char* const kTransferFailed = "エクスポートエラー: ";
+// The box for an export onto the connected database file, which would be lost.
+const char* const kFileInUse = "ファイルは使用中です。";
 
 // True when `path` ends in ".csv", letter case as it is.
 bool is_csv_path(const std::string& path) { return text::ends_with(path, ".csv"); }
@@ -74,7 +77,8 @@ void StartPage::btn_insertcsv() {
 }
 
 // Writes the table named in ent14 to a file chosen in the save dialog; an
-// existing file is replaced only once the new one is complete.
+// existing file is replaced only once the new one is complete, and never
+// when it is the connected database file (under any name).
 void StartPage::btn_expocsv() {
   filecsv = entry_text(ent14);
   if (filecsv.empty()) {
@@ -84,6 +88,10 @@ void StartPage::btn_expocsv() {
   const std::string target = dialogs().save_file(export_dialog_options(filecsv));
   if (target.empty()) {
     dialogs().error(kErrorTitle, "保存先を選んで下さい。");
+    return;
+  }
+  if (platform::same_file(target, pathfile)) {
+    dialogs().error(kErrorTitle, kFileInUse);
     return;
   }
   try {

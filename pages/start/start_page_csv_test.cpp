@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -212,6 +214,39 @@ TEST_F(CsvPageTest, ExportingADroppedTableCreatesNoFile) {
   EXPECT_EQ(boxes(), std::vector<std::string>{"エラー|データベースエラーが発生しました。"});
   EXPECT_FALSE(platform::path_exists(dir.file("out.csv")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
+TEST_F(CsvPageTest, ExportOntoTheConnectedFileIsRefusedUnderAnyName) {
+  const std::string db_path = make_database();
+  show_connected(db_path, "t");
+  const std::string link = dir.file("link.csv");
+  const std::string second_name = dir.file("second.csv");
+  ASSERT_EQ(symlink(db_path.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::link(db_path.c_str(), second_name.c_str()), 0);
+  for (const std::string& target : {db_path, link, second_name, dir.path + "/./x.db"}) {
+    SCOPED_TRACE(target);
+    clear_record();
+    dialogs.paths.push_back(target);
+    page().btn_expocsv();
+    EXPECT_EQ(boxes(), std::vector<std::string>{"エラー|ファイルは使用中です。"});
+    EXPECT_EQ(rows_of_t(db_path), (Rows{texts({"1", "2"})}));
+  }
+}
+
+TEST_F(CsvPageTest, ImportRefusesWhatIsNotARegularFileAtOnce) {
+  const std::string db_path = make_database();
+  show_connected(db_path, "t");
+  const std::string fifo = dir.file("pipe.csv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    clear_record();
+    put(page().ent12, path);
+    page().btn_insertcsv();  // a FIFO would block here and /dev/zero never end
+    EXPECT_EQ(boxes(), std::vector<std::string>{"エラー|エクスポートエラー: cannot open file: " + path +
+                                                ": not a regular file"});
+    EXPECT_EQ(rows_of_t(db_path), (Rows{texts({"1", "2"})}));
+  }
 }
 
 }  // namespace
