@@ -529,11 +529,14 @@ TEST_F(CsvTargetTest, AKilledExportLeavesNoStrayFile) {
 
   std::mt19937 random(12);
   int killed_midway = 0;
-  for (int kill_number = 0; kill_number < 12; ++kill_number) {
+  // Kills that land after the export ended prove nothing, so keep going
+  // (within bounds) until a dozen have landed mid-way, however busy the
+  // machine is.
+  for (int kill_number = 0; kill_number < 48 && killed_midway < 12; ++kill_number) {
     SCOPED_TRACE(kill_number);
     write_file(target, kOld);
     const pid_t pid = start_export();
-    std::this_thread::sleep_for(whole * std::uniform_real_distribution<double>(0.0, 1.0)(random));
+    std::this_thread::sleep_for(whole * std::uniform_real_distribution<double>(0.0, 0.8)(random));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -542,7 +545,7 @@ TEST_F(CsvTargetTest, AKilledExportLeavesNoStrayFile) {
     EXPECT_TRUE(now == kOld || now == complete) << now.size() << " bytes";
     EXPECT_EQ(listing(dir.path), (std::set<std::string>{"x.db", "out.csv"}));
   }
-  EXPECT_GT(killed_midway, 6);
+  EXPECT_GE(killed_midway, 12);
 }
 
 }  // namespace
