@@ -383,4 +383,32 @@ TEST_F(PartialReloadTest, DroppedTableChangesOnlyTheSelectedName) {
   EXPECT_EQ(text6(), "id name");
 }
 
+TEST_F(ConnectTest, AHugeValueIsPreviewedByItsStartWithAMarker) {
+  // 3 bytes a character, so that the cut must find a character boundary.
+  std::string huge;
+  for (int i = 0; i < 400000; ++i) huge += "あ";
+  const std::string path = make_db("huge.db", {"CREATE TABLE t(n, v)", "INSERT INTO t VALUES (1, 'small')"});
+  {
+    db::Connection c(path);
+    c.execute("INSERT INTO t VALUES (2, ?)", {huge});
+    c.commit();
+  }
+  connect(path);
+  const std::string shown = text8();
+  const std::string second = "\n(1, 'small')\n";
+  ASSERT_GT(shown.size(), second.size());
+  const std::string first = shown.substr(0, shown.size() - second.size());
+  EXPECT_EQ(shown.substr(first.size()), second);
+  const std::string full = "(2, '" + huge + "')";
+  const std::string marker = " …（省略: 残り ";
+  const std::size_t at = first.find(marker);
+  ASSERT_NE(at, std::string::npos) << first.substr(0, 40);
+  EXPECT_LE(at, 2000u);
+  EXPECT_GT(at, 1900u);
+  EXPECT_EQ(full.compare(0, at, first, 0, at), 0);
+  EXPECT_EQ(first.substr(at), marker + std::to_string(full.size() - at) + " バイト）");
+  // The stored value is untouched.
+  EXPECT_EQ(db::Connection(path).execute("SELECT v FROM t WHERE n = 2").fetchall(), (std::vector<db::Row>{{huge}}));
+}
+
 }  // namespace
