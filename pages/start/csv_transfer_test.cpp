@@ -529,6 +529,7 @@ TEST_F(CsvTargetTest, AKilledExportLeavesNoStrayFile) {
 
   std::mt19937 random(12);
   int killed_midway = 0;
+  int strays = 0;
   // Kills that land after the export ended prove nothing, so keep going
   // (within bounds) until a dozen have landed mid-way, however busy the
   // machine is.
@@ -543,9 +544,24 @@ TEST_F(CsvTargetTest, AKilledExportLeavesNoStrayFile) {
     if (WIFSIGNALED(status)) ++killed_midway;
     const std::string now = read_file(target);
     EXPECT_TRUE(now == kOld || now == complete) << now.size() << " bytes";
+    std::set<std::string> names = listing(dir.path);
+    names.erase("x.db");
+    names.erase("out.csv");
+    // A target that exists is replaced by linking the finished file in under
+    // a staged name and renaming that over it.  A kill between those two
+    // steps leaves the finished file under its staged name, which the next
+    // export removes; nothing else may ever be left.
+    for (const std::string& stray : names) {
+      EXPECT_EQ(stray.rfind(".brisa-", 0), 0u) << stray;
+      EXPECT_EQ(read_file(dir.file(stray)), complete) << stray;
+      ++strays;
+    }
+    if (!names.empty()) waitpid(start_export(), nullptr, 0);
     EXPECT_EQ(listing(dir.path), (std::set<std::string>{"x.db", "out.csv"}));
   }
   EXPECT_GE(killed_midway, 12);
+  // The window between the link and the rename is a few system calls wide.
+  EXPECT_LE(strays, 2);
 }
 
 }  // namespace
