@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "pages/common/error_popup.h"
 #include "app/myadmin.h"
@@ -24,12 +25,19 @@ std::vector<tk::Widget> top_panel_widgets(const pages::Page& page) {
 }
 
 // Runs the whole program in a child process; the hook drives it.  Returns
-// the child's exit status.
+// the child's exit status.  The child is this test binary started afresh
+// for the one running test, so that it shares no X connection with the
+// fixtures that ran before in this process (Tk would reuse theirs).
 int run_program(void (*hook)(tk::Interp&, app::Myadmin&)) {
+  const char* const kChildMark = "BRISA_TEST_PROGRAM_CHILD";
+  if (std::getenv(kChildMark) != nullptr) _exit(app::run([hook](tk::Interp& i, app::Myadmin& w) { hook(i, w); }));
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
   pid_t pid = fork();
   if (pid == 0) {
-    int status = app::run([hook](tk::Interp& i, app::Myadmin& w) { hook(i, w); });
-    _exit(status);
+    setenv(kChildMark, "1", 1);
+    execl("/proc/self/exe", "app_test", filter.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
   int status = -1;
   waitpid(pid, &status, 0);
@@ -147,6 +155,17 @@ TEST(Program, OpensTheTitledWindowAndQuitEndsWithStatusZero) {
     if (!ok) _exit(7);
     std::string quit = w.frames.at("StartPage")->frame().children().at(0).children().at(4).path();
     interp.call({"after", 50, std::vector<std::string>{quit, "invoke"}});
+  });
+  EXPECT_EQ(status, 0);
+}
+
+TEST(Program, TheApplicationAndItsWindowClassAreNamedAfterTheProgram) {
+  int status = run_program([](tk::Interp& interp, app::Myadmin&) {
+    interp.update();
+    // Another copy on the same display would be "brisa #2".
+    if (interp.call_str({"winfo", "class", "."}) != "Brisa") _exit(7);
+    if (interp.call_str({"tk", "appname"}).rfind("brisa", 0) != 0) _exit(8);
+    interp.call({"after", 50, std::vector<std::string>{"destroy", "."}});
   });
   EXPECT_EQ(status, 0);
 }

@@ -21,6 +21,9 @@ int run(const std::function<void(tk::Interp&, Myadmin&)>& before_loop) {
   try {
     set_library_environment();
     tk::Interp interp;
+    // Tk names the application and the window's class after argv0 ("brisa",
+    // "Brisa"), so that desktops group and label the window as this program.
+    interp.call({"set", "argv0", "brisa"});
     interp.load_tk();
     tk::install_japanese_dialog_texts(interp);
     configure_toolkit_fonts(interp);

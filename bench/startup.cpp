@@ -4,7 +4,9 @@
 // window from outside (no polling, nothing added to the program).  The two
 // sides alternate (A B A B ...) so that drift over the run weighs on both
 // alike; the bench prints both medians and their ratio, and checks that both
-// sides mapped a window of the same size.
+// sides mapped a window of the same size.  For scale it also times a third
+// side, a `wish` that shows one label of Japanese text in that window: the
+// least that any Tk program showing Japanese text pays for its fonts.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" ./build/bench/bench_startup [pairs] [program]
 //
@@ -80,6 +82,15 @@ Mapped time_until_mapped(Display* dpy, const std::vector<std::string>& argv) {
   }
 }
 
+// Writes the Tcl script that titles and sizes the window as the program
+// does, followed by `more`.
+void write_script(const std::string& path, const char* more) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) throw std::runtime_error("cannot write " + path);
+  std::fprintf(f, "wm title . benchwish\nwm geometry . 1280x730+100+85\n%s", more);
+  std::fclose(f);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,20 +103,22 @@ int main(int argc, char** argv) {
 
     bench::TempDir dir("bench-startup");
     const std::string script = dir.path() + "/bare.tcl";
-    if (std::FILE* f = std::fopen(script.c_str(), "w")) {
-      std::fputs("wm title . benchwish\nwm geometry . 1280x730+100+85\n", f);
-      std::fclose(f);
-    }
+    const std::string labelled = dir.path() + "/label.tcl";
+    write_script(script, "");
+    write_script(labelled, "pack [label .l -text 対象DB]\n");
     const std::vector<std::string> ours = {program};
     const std::vector<std::string> bare = {"wish", script};
+    const std::vector<std::string> with_label = {"wish", labelled};
 
     time_until_mapped(dpy, ours);  // warm-up: file caches of both sides
     time_until_mapped(dpy, bare);
-    bench::Side a, b;
+    time_until_mapped(dpy, with_label);
+    bench::Side a, b, c;
     bool same_size = true;
     for (int i = 0; i < pairs; ++i) {
       const Mapped x = time_until_mapped(dpy, ours);
       const Mapped y = time_until_mapped(dpy, bare);
+      c.ms.push_back(time_until_mapped(dpy, with_label).ms);
       a.ms.push_back(x.ms);
       b.ms.push_back(y.ms);
       if (x.width != y.width || x.height != y.height || x.width != 1280 || x.height != 730) {
@@ -115,7 +128,8 @@ int main(int argc, char** argv) {
       }
     }
     XCloseDisplay(dpy);
-    bench::report("start-up to the main window's MapNotify", "program", a, "wish", b, 1.2);
+    bench::report("start-up to the main window's MapNotify", "program", a, "bare wish", b, 1.2);
+    bench::report("  for scale", "wish with one Japanese label", c, "bare wish", b, 0);
     std::printf("windows mapped: %s\n", same_size ? "1280x730 on both sides" : "SIZES DIFFER (the run is not valid)");
     return same_size ? 0 : 1;
   } catch (const std::exception& e) {

@@ -58,7 +58,8 @@ struct Side {
 
 // Prints one comparison of two sides measured in alternating pairs: both
 // medians, the ratio of the medians (ours over the peer's) and the median
-// of the per-pair ratios, against `goal`; returns the ratio of medians.
+// of the per-pair ratios, against `goal` (none when it is 0); returns the
+// ratio of medians.
 inline double report(const char* what, const char* ours, const Side& a, const char* peer, const Side& b,
                      double goal) {
   std::vector<double> ratios;
@@ -68,8 +69,9 @@ inline double report(const char* what, const char* ours, const Side& a, const ch
   if (a.peak_kib > 0) std::printf(" (peak %.1f MiB)", a.peak_kib / 1024.0);
   std::printf("; %s median %.1f ms", peer, median(b.ms));
   if (b.peak_kib > 0) std::printf(" (peak %.1f MiB)", b.peak_kib / 1024.0);
-  std::printf("; ratio %.2f, median pair ratio %.2f (goal <= %.2f: %s)\n", ratio, median(ratios), goal,
-              ratio <= goal ? "met" : "NOT met");
+  std::printf("; ratio %.2f, median pair ratio %.2f", ratio, median(ratios));
+  if (goal > 0) std::printf(" (goal <= %.2f: %s)", goal, ratio <= goal ? "met" : "NOT met");
+  std::printf("\n");
   return ratio;
 }
 

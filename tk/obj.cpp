@@ -79,17 +79,16 @@ Obj Obj::integer(std::int64_t v) { return Obj(Tcl_NewWideIntObj(v)); }
 Obj Obj::real(double v) { return Obj(Tcl_NewDoubleObj(v)); }
 
 Obj Obj::list(const std::vector<Obj>& items) {
-  std::vector<Tcl_Obj*> objv;
-  objv.reserve(items.size());
-  for (const Obj& item : items) objv.push_back(item.get());
-  return Obj(Tcl_NewListObj(static_cast<int>(objv.size()), objv.data()));
+  ObjvBuffer objv(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) objv.data()[i] = items[i].get();
+  return Obj(Tcl_NewListObj(static_cast<int>(items.size()), objv.data()));
 }
 
 Obj Obj::list(const std::vector<std::string>& items) {
-  std::vector<Tcl_Obj*> objv;
-  objv.reserve(items.size());
-  for (const std::string& item : items) objv.push_back(new_text_obj(item));
-  return Obj(Tcl_NewListObj(static_cast<int>(objv.size()), objv.data()));
+  // A tree refill makes one of these a row: no allocation but the objects.
+  ObjvBuffer objv(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) objv.data()[i] = new_text_obj(items[i]);
+  return Obj(Tcl_NewListObj(static_cast<int>(items.size()), objv.data()));
 }
 
 std::string Obj::str() const {

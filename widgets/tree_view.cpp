@@ -5,7 +5,12 @@
 namespace widgets {
 
 TreeView::TreeView(const tk::Widget& parent, const std::vector<tk::Arg>& options)
-    : tree_(tk::Widget::create(parent, "ttk::treeview", options)) {}
+    : tree_(tk::Widget::create(parent, "ttk::treeview", options)),
+      insert_(tk::Obj::text("insert")),
+      top_(tk::Obj::text("")),
+      end_(tk::Obj::text("end")),
+      values_(tk::Obj::text("-values")),
+      id_(tk::Obj::text("-id")) {}
 
 void TreeView::set_columns(const std::vector<std::string>& names, const std::vector<std::string>& heading_commands,
                            int width, const std::string& anchor) {
@@ -22,8 +27,9 @@ void TreeView::set_columns(const std::vector<std::string>& names, const std::vec
 void TreeView::clear() { tree_.call({"delete", tree_.call({"children", ""})}); }
 
 std::string TreeView::append(const std::vector<std::string>& cells, const std::string& id) {
-  if (id.empty()) return tree_.call_str({"insert", "", "end", "-values", cells});
-  return tree_.call_str({"insert", "", "end", "-id", id, "-values", cells});
+  const tk::Obj list = tk::Obj::list(cells);
+  if (id.empty()) return tree_.call_str({insert_, top_, end_, values_, list});
+  return tree_.call_str({insert_, top_, end_, id_, tk::Obj::text(id), values_, list});
 }
 
 std::vector<std::string> TreeView::items() const {

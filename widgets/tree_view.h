@@ -1,7 +1,8 @@
 // A themed tree view used as a table of records: one column per table
 // column, headings only, one top-level item per row.  The values of an item
 // travel as one Tcl list of the cell texts, so blanks, braces, backslashes
-// and line breaks reach their cells unchanged.
+// and line breaks reach their cells unchanged.  An append is one insert
+// call and nothing more.
 #pragma once
 
 #include <string>
@@ -42,6 +43,9 @@ class TreeView {
 
  private:
   tk::Widget tree_;
+  // The words of an append, made once: a refill of N rows costs N inserts
+  // and Tcl keeps its command lookup in the path object.
+  tk::Obj insert_, top_, end_, values_, id_;
 };
 
 }  // namespace widgets

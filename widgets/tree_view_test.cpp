@@ -37,5 +37,21 @@ TEST_F(TreeViewTest, ItemsKeepTheirIdsAndReorderInOneCall) {
   EXPECT_TRUE(tree.items().empty());
 }
 
+// A refill of N rows runs N commands: the inserts and nothing else.
+TEST_F(TreeViewTest, AppendRunsOneCommand) {
+  TreeView tree(root, {});
+  tree.set_columns({"x", "y"}, {}, 100, "w");
+  tree.append({"warm", "up"});
+  auto count = [&] { return std::stoi(interp.call_str({"info", "cmdcount"})); };
+  const int first = count();
+  const int idle = count() - first;  // what the counting itself costs
+  const int before = count();
+  for (int i = 0; i < 100; ++i) tree.append({std::to_string(i), "顧客 {" + std::to_string(i)}, "r" + std::to_string(i));
+  for (int i = 0; i < 100; ++i) tree.append({std::to_string(i), "𠮷"});
+  EXPECT_EQ(count() - before, 200 + idle);
+  EXPECT_EQ(tree.values("r42"), (std::vector<std::string>{"42", "顧客 {42"}));
+  EXPECT_EQ(tree.items().size(), 201u);
+}
+
 }  // namespace
 }  // namespace widgets

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/quote.h"
 #include "pages/columns/page_one.h"
 #include "testing/gui_fixture.h"
 #include "text/value_forms.h"
@@ -41,6 +42,10 @@ class PageOneTest : public testing_support::GuiTest {
     }
     EXPECT_EQ(window->tblname, table);
     navigate();
+    if (isolate_selection) {
+      start.lstb.configure({"-exportselection", 0});
+      page().lstc.configure({"-exportselection", 0});
+    }
     dialogs.shown.clear();
   }
 
@@ -61,7 +66,7 @@ class PageOneTest : public testing_support::GuiTest {
   // `line` of lstc, as the user makes it; the lines are counted from 0,
   // and a line past the end clicks below the last entry.
   void click(int line, int clicks = 1) {
-    update();
+    update();  // geometry for bbox
     const tk::Widget& l = page().lstc;
     const int count = static_cast<int>(items(l).size());
     // The middle of the line, or a little below the last one.
@@ -78,7 +83,9 @@ class PageOneTest : public testing_support::GuiTest {
       interp->call({"event", "generate", l.path(), "<ButtonRelease-1>", "-x", 10, "-y", y, "-time",
                     event_time + 10});
     }
-    update();
+    // No update() here: the handlers ran with the events, and serving the
+    // event queue could deliver another program's claim of the X selection
+    // (tests run in parallel on one display), which clears the list's.
     event_time += 2000;  // the next click starts a new sequence
   }
 
@@ -105,7 +112,7 @@ class PageOneTest : public testing_support::GuiTest {
   Names rows(const std::string& table) const {
     db::Connection c(path);
     Names out;
-    for (const db::Row& r : c.execute("SELECT * FROM \"" + table + "\" ORDER BY ROWID").fetchall()) {
+    for (const db::Row& r : c.execute("SELECT * FROM " + db::quote_identifier(table) + " ORDER BY ROWID").fetchall()) {
       out.push_back(text::printed_row(r));
     }
     return out;
@@ -113,6 +120,11 @@ class PageOneTest : public testing_support::GuiTest {
 
   std::string path;
   long event_time = 100000;
+  // The tests run in parallel on one X display, where another program's
+  // claim of the X selection clears a list's selection (and fires its
+  // selection handler) at any moment; open() keeps the two lists out of
+  // the X selection unless a test is about exactly that.
+  bool isolate_selection = true;
 };
 
 }  // namespace page_one_testing

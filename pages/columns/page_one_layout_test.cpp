@@ -28,6 +28,7 @@ TEST_F(PageOneTest, LoadsTheColumnsOfAnEmptyTableWithEveryFieldEmptyAndLocked) {
 }
 
 TEST_F(PageOneTest, BodyFollowsTheLayoutAndTheListIsBound) {
+  isolate_selection = false;
   open(make_db("a.db", {"CREATE TABLE t(x)"}), "t");
   pages::PageOne& p = page();
   // The top panel, then the body filling the rest.
@@ -40,6 +41,8 @@ TEST_F(PageOneTest, BodyFollowsTheLayoutAndTheListIsBound) {
   EXPECT_EQ(p.left_frame.cget("-bg"), "lightcyan");
   EXPECT_EQ(p.right_frame.cget("-bg"), "lightyellow");
   EXPECT_EQ(p.lstc.cget("-height"), "27");
+  EXPECT_EQ(p.lstc.cget("-exportselection"), "1");
+  EXPECT_EQ(p.lstc.cget("-selectmode"), "browse");
   EXPECT_EQ(p.lstauto.cget("-width"), "60");
   EXPECT_EQ(p.lblauto.cget("-text"), "integer primary key autoincrement\nが設定されているテーブル一覧");
 
@@ -172,6 +175,7 @@ TEST_F(PageOneTest, SelectingAColumnShowsItsDetails) {
 }
 
 TEST_F(PageOneTest, LosingTheSelectionChangesNothing) {
+  isolate_selection = false;
   open(make_db("a.db", {"CREATE TABLE t(a TEXT, b)"}), "t");
   pages::PageOne& p = page();
   pick("a");
