@@ -127,6 +127,11 @@ void PageTwo::build_controls() {
                                       {"-text", "新規入力", "-command", command([this] { table_new_record(); })});
   btn_new_record.grid({"-row", 12, "-column", 2, "-padx", 5});
   total_label = tk::Widget();
+  // The sash was placed by the idle pass above, when only the first rows
+  // were in: give the left pane the width of all its controls, so that
+  // the buttons of column 2 are not cut off.
+  interp().call({"update", "idletasks"});
+  mst.call({"paneconfigure", lft.path(), "-width", interp().call_str({"winfo", "reqwidth", lft.path()})});
 }
 
 void PageTwo::build_tree(const std::vector<std::string>& columns) {

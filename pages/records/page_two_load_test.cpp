@@ -79,6 +79,15 @@ TEST_F(RecordsTest, LayoutCellsColumnsAndScrollBars) {
   EXPECT_EQ(interp->call_str({"winfo", "parent", p.tree_hbar.path()}), t.path());
   EXPECT_EQ(t.cget("-yscrollcommand"), p.tree_vbar.path() + " set");
   EXPECT_EQ(p.tree_hbar.cget("-command"), t.path() + " xview");
+
+  // The left pane is wide enough for column 2: its buttons lie inside it.
+  update();
+  const int pane_width = std::stoi(interp->call_str({"winfo", "width", p.lft.path()}));
+  for (const tk::Widget& b : {p.btn_reset, p.btn_new_record}) {
+    const int right = std::stoi(interp->call_str({"winfo", "x", b.path()})) +
+                      std::stoi(interp->call_str({"winfo", "width", b.path()}));
+    EXPECT_LE(right, pane_width) << b.path();
+  }
 }
 
 TEST_F(RecordsTest, AnEmptyTableHasItsHeadingsAndNoItems) {
