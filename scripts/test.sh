@@ -34,6 +34,8 @@ cp build-fuzz/runs/summary "$summary/3-fuzz"
 tail -n 1 "$summary/kills.log" >"$summary/4-kills"
 rm "$summary/kills.log"
 
+sh e2e/e2e.sh | tail -n 1 >"$summary/5-end-to-end"
+
 echo
 echo "=== summary ==="
 cat "$summary"/*
