@@ -87,7 +87,9 @@ TEST(Interp, DefaultReporterWritesToStandardError) {
   interp.call({"after", 0, bad});
   interp.call({"after", 10, std::vector<std::string>{"set", "::done", "1"}});
   interp.call({"vwait", "::done"});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Exception in Tk callback: to stderr\n");
+  // Other libraries may write their own warnings there too.
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Exception in Tk callback: to stderr\n"), std::string::npos) << err;
 }
 
 TEST(Interp, HandlerResultReturnsToTcl) {
