@@ -48,14 +48,12 @@ class CommandLifetimeTest : public GuiTest {
     interp->call({"event", "generate", p.lstb.path(), "<<ListboxSelect>>"});
     const pages::FormField* date = p.form->entries.find("date");
     ASSERT_TRUE(date && date->date);
-    // Opening builds the calendar.  Whether it stays open depends on the
-    // X focus, which other programs on the display may take.
+    // Opening builds the calendar.  No events are handled in between:
+    // other programs on the display may take the focus or the selection.
     widgets::DateEntry field = *date->date;  // a handle on the same field
     invoke(field.button());
-    update();
-    ASSERT_TRUE(field.calendar().valid());
-    field.close_calendar();
-    update();
+    ASSERT_TRUE(field.calendar_open());
+    invoke(field.button());
     ASSERT_FALSE(field.calendar_open());
   }
   // Goes to the column page and the record browser through the top panel,
