@@ -241,7 +241,14 @@ std::vector<std::pair<std::string, std::string>> NewRecordForm::filled_fields() 
 }
 
 NewRecordForm::SaveResult NewRecordForm::save(const std::string& dbfile, const std::string& table) {
-  const auto filled = filled_fields();
+  std::vector<std::pair<std::string, std::string>> filled;
+  try {
+    filled = filled_fields();
+  } catch (const tk::TextError& e) {
+    // Never stored: SQLite would keep text that no reader can decode.
+    dialogs_.error("データベースエラー", std::string("SQLiteエラー: \n") + e.what());
+    return SaveResult::failed;
+  }
   if (filled.empty()) {
     dialogs_.error("エラー", "少なくとも1つのフィールドに入力してください。");
     return SaveResult::nothing_filled;

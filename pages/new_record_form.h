@@ -121,7 +121,8 @@ class NewRecordForm {
   // Inserts the filled fields into `table` of `dbfile` as one row, every
   // value bound as text, in one transaction, and shows the outcome: the
   // error box for a form with every field blank (nothing_filled: nothing
-  // was tried), the success box, or the database error box (failed).
+  // was tried), the success box, or the database error box (failed; also
+  // for a field whose text UTF-8 cannot hold, which is never stored).
   // Failures other than database errors propagate.
   SaveResult save(const std::string& dbfile, const std::string& table);
 

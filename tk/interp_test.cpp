@@ -74,6 +74,7 @@ TEST(Interp, BackgroundErrorsReachTheReporterOnce) {
   interp.call({"event", "generate", ".f", "<<Boom>>"});
   interp.call({"after", 20, std::vector<std::string>{"set", "::done", "1"}});
   interp.call({"vwait", "::done"});
+  interp.update();  // background errors run at idle time
   EXPECT_EQ(reported, (std::vector<std::string>{"inner failure", "inner failure", "inner failure"}));
   EXPECT_FALSE(outer_went_on);
   EXPECT_EQ(interp.call_str({"winfo", "exists", ".bgerrorDialog"}), "0");
@@ -87,7 +88,10 @@ TEST(Interp, DefaultReporterWritesToStandardError) {
   interp.call({"after", 0, bad});
   interp.call({"after", 10, std::vector<std::string>{"set", "::done", "1"}});
   interp.call({"vwait", "::done"});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Exception in Tk callback: to stderr\n");
+  interp.update();  // the background error runs at idle time
+  // Other libraries may write their own warnings there too.
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Exception in Tk callback: to stderr\n"), std::string::npos) << err;
 }
 
 TEST(Interp, HandlerResultReturnsToTcl) {

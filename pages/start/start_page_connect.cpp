@@ -119,7 +119,14 @@ void bind_selection(StartPage& p) {
 // database error, and every failure after the list is filled that the
 // preview does not report itself, ends the handler.
 void StartPage::btn_open_file() {
-  const std::string chosen = dialogs().open_file();
+  std::string chosen;
+  try {
+    chosen = dialogs().open_file();
+  } catch (const tk::TextError& e) {
+    // A path UTF-8 cannot hold names no file the program could open.
+    dialogs().error("エラー", std::string("データベースの読み込み中にエラーが発生しました:\n") + e.what());
+    return;
+  }
   const std::string name = base_name(chosen);
   if (name.empty()) {
     ent1.call({"delete", 0, "end"});

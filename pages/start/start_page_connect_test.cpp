@@ -204,7 +204,7 @@ TEST_F(ConnectTest, LosingTheSelectionKeepsTheTableAndReloadsIt) {
   update();
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(page().lstb.call_str({"curselection"}), "");
-  EXPECT_FALSE(out.empty());
+  EXPECT_EQ(out, "<<ListboxSelect>> event on " + page().lstb.path() + "\n");
   expect_selected("b");
   EXPECT_EQ(text8(), "(1, 'b1')\n");
 }

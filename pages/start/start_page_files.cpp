@@ -9,6 +9,7 @@
 #include "pages/start/start_page.h"
 #include "platform/platform.h"
 #include "text/ascii.h"
+#include "tk/obj.h"
 
 namespace pages {
 
@@ -28,7 +29,13 @@ const char* const kFileInUse = "ファイルは使用中です。";
 // in the working directory; an existing name or a database error is
 // reported and leaves ent4 as typed.
 void StartPage::createdb() {
-  const std::string typed = entry_text(ent4);
+  std::string typed;
+  try {
+    typed = entry_text(ent4);
+  } catch (const tk::TextError& e) {
+    dialogs().error("データベースエラー", e.what());
+    return;
+  }
   if (typed.empty()) {
     dialogs().error("エラー", "データベース名を入力して下さい");
     return;
@@ -59,7 +66,12 @@ void StartPage::btn_deldb_select() {
   pathfile = controller.pathfile;
   ent10.configure({"-state", "normal"});
   ent10.call({"delete", 0, "end"});
-  const std::string chosen = dialogs().open_file();
+  std::string chosen;
+  try {
+    chosen = dialogs().open_file();
+  } catch (const tk::TextError&) {
+    // Refused like any other path that is not a database file's.
+  }
   ent10.call({"insert", 0, chosen});
   if (!ends_in_db(chosen)) {
     dialogs().error("エラー", kChooseDbFile);
@@ -74,7 +86,12 @@ void StartPage::btn_deldb_select() {
 // std::system_error and leaves ent10 as it was.
 void StartPage::btn_filedel() {
   pathfile = controller.pathfile;
-  const std::string path = entry_text(ent10);
+  std::string path;
+  try {
+    path = entry_text(ent10);
+  } catch (const tk::TextError&) {
+    path.clear();  // refused below, like any path that is not a database file's
+  }
   if (!ends_in_db(path)) {
     dialogs().error("エラー", kChooseDbFile);
     return;

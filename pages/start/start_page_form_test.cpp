@@ -86,7 +86,8 @@ TEST_F(FormTest, FieldsFormBandsOfFiveWithTheButtonsBelow) {
   EXPECT_EQ(grid_of(form().hbar), "23,4/5");
   update();
   // The scroll region follows the field frame.
-  EXPECT_NE(form().canvas.cget("-scrollregion"), "");
+  auto size = [&](const char* what) { return interp->call_str({"winfo", what, form().scroll_frame.path()}); };
+  EXPECT_EQ(form().canvas.cget("-scrollregion"), "0 0 " + size("width") + " " + size("height"));
 }
 
 TEST_F(FormTest, BandCountFollowsTheNumberOfFields) {
