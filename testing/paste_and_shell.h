@@ -10,18 +10,26 @@
 #include <string>
 
 #include "tk/interp.h"
+#include "tk/obj.h"
 #include "tk/widget.h"
 
 namespace testing_support {
 
-// Empties `entry` and pastes `text` into it from the clipboard, as the
-// user's paste key does; the clipboard then holds `text`.  Serves the
+// Empties `entry` and pastes `text` (UTF-8) into it from the clipboard, as
+// the user's paste key does.  The clipboard gets the text as Tcl itself
+// decodes UTF-8 bytes, as with another program's selection, so that the
+// paste does not depend on how the binding hands texts in.  Serves the
 // event queue first, since Tk delivers the paste only to a mapped entry.
 inline void paste_into(tk::Interp& interp, const tk::Widget& entry, const std::string& text) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned char c : text) hex += {digits[c >> 4], digits[c & 15]};
+  const tk::Obj bytes = interp.call({"binary", "format", "H*", hex});
+  const tk::Obj decoded = interp.call({"encoding", "convertfrom", "utf-8", bytes});
   interp.update();
   entry.call({"delete", 0, "end"});
   interp.call({"clipboard", "clear"});
-  interp.call({"clipboard", "append", "--", text});
+  interp.call({"clipboard", "append", "--", decoded});
   interp.call({"focus", entry.path()});
   interp.call({"event", "generate", entry.path(), "<<Paste>>"});
 }
