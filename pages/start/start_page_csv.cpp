@@ -9,6 +9,7 @@
 #include "text/ascii.h"
 #include "text/unicode.h"
 #include "tk/dialogs.h"
+#include "tk/obj.h"
 
 namespace pages {
 
@@ -37,7 +38,12 @@ tk::SaveFileOptions export_dialog_options(const std::string& table) {
 void StartPage::btn_selectcsv() {
   dbname = entry_text(ent1);
   const std::string table = entry_text(ent3);
-  const std::string path = dialogs().open_file();
+  std::string path;
+  try {
+    path = dialogs().open_file();
+  } catch (const tk::TextError&) {
+    path.clear();  // a name UTF-8 cannot hold is no CSV file to read
+  }
   const char* refusal = dbname.empty()      ? kOpenDatabase
                         : table.empty()     ? kSelectTable
                         : !is_csv_path(path) ? kChooseCsv
@@ -53,7 +59,13 @@ void StartPage::btn_insertcsv() {
   pathfile = controller.pathfile;
   dbname = entry_text(ent1);
   const std::string table = entry_text(ent3);
-  const std::string path = entry_text(ent12);
+  std::string path;
+  try {
+    path = entry_text(ent12);
+  } catch (const tk::TextError& e) {
+    dialogs().error(kErrorTitle, kTransferFailed + std::string(e.what()));
+    return;
+  }
   const ImportMode mode = insert_ticked() ? ImportMode::append : ImportMode::recreate;
   if (dbname.empty()) {
     dialogs().error(kErrorTitle, kOpenDatabase);
@@ -85,7 +97,13 @@ void StartPage::btn_expocsv() {
     dialogs().error(kErrorTitle, "左でテーブルを選択して下さい");
     return;
   }
-  const std::string target = dialogs().save_file(export_dialog_options(filecsv));
+  std::string target;
+  try {
+    target = dialogs().save_file(export_dialog_options(filecsv));
+  } catch (const tk::TextError& e) {
+    dialogs().error(kErrorTitle, kTransferFailed + std::string(e.what()));
+    return;
+  }
   if (target.empty()) {
     dialogs().error(kErrorTitle, "保存先を選んで下さい。");
     return;

@@ -31,6 +31,10 @@ class RealFileDialogs : public testing_support::RecordingDialogs {
  public:
   tk::TkDialogs* real = nullptr;
   std::string open_file() override { return real->open_file(); }
+  std::string save_file(const tk::SaveFileOptions& options) override {
+    save_options.push_back(options);
+    return real->save_file(options);
+  }
 };
 
 class TextTest : public GuiTest {
@@ -72,6 +76,20 @@ class TextTest : public GuiTest {
         "$w.contents.f2.ok invoke\n";
     interp->call({"proc", "::answer_file_dialog", "pattern", body});
     interp->call({"after", 50, std::vector<std::string>{"::answer_file_dialog", pattern}});
+  }
+  // Answers the next save dialog, once it is up, with `name` in the test
+  // folder, typed into its entry.
+  void answer_save_dialog(const std::string& name) {
+    const std::string body =
+        "set w .__tk_filedialog\n"
+        "if {![winfo exists $w.contents.f2.ok] || ![winfo ismapped $w]} {\n"
+        "  after 50 [list ::answer_save_dialog $path]; return\n"
+        "}\n"
+        "$w.contents.f2.ent delete 0 end\n"
+        "$w.contents.f2.ent insert 0 $path\n"
+        "$w.contents.f2.ok invoke\n";
+    interp->call({"proc", "::answer_save_dialog", "path", body});
+    interp->call({"after", 50, std::vector<std::string>{"::answer_save_dialog", dir.file(name)}});
   }
   // Builds the window again with the real file dialogs.
   void use_real_file_dialog() {
@@ -178,6 +196,43 @@ TEST_F(TextTest, TextThatUtf8CannotHoldIsRefused) {
   Names files;
   for (const auto& e : fs::directory_iterator(dir.path)) files.push_back(e.path().filename().string());
   EXPECT_EQ(files, Names{"s.db"});
+  EXPECT_EQ(failures, Names{});
+}
+
+// A CSV file whose name holds 𠮷 and an emoji, chosen in the real dialog,
+// is added to the table with its 𠮷, emoji and NUL values as their UTF-8
+// bytes, and exported through the real save dialog under such a name byte
+// for byte.
+TEST_F(TextTest, CsvImportAndExportKeepTheBytes) {
+  use_real_file_dialog();
+  const std::string path = make_db("c.db", {"CREATE TABLE t(v TEXT)", "INSERT INTO t VALUES ('x')"});
+  const std::string rows = "𠮷野家😀\r\na\0b\r\n"s;
+  const std::string csv = "v\r\n" + rows;
+  {
+    FILE* f = std::fopen(dir.file("入力𠮷😀.csv").c_str(), "wb");
+    std::fwrite(csv.data(), 1, csv.size(), f);
+    std::fclose(f);
+  }
+  pages::StartPage& p = page();
+  answer_file_dialog("*.db");
+  invoke(p.btn1);  // 接続
+  ASSERT_EQ(window->pathfile, path);
+  answer_file_dialog("入力*");
+  p.btn_selectcsv();
+  EXPECT_EQ(p.entry_text(p.ent12), dir.file("入力𠮷😀.csv"));
+  p.btn_insertcsv();
+  EXPECT_EQ(shell_hex(path, "SELECT hex(v) FROM t ORDER BY rowid"), "78\nF0A0AEB7E9878EE5AEB6F09F9880\n610062\n");
+
+  answer_save_dialog("出力𠮷😀.csv");
+  p.btn_expocsv();
+  FILE* f = std::fopen(dir.file("出力𠮷😀.csv").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string out;
+  char buf[256];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+  std::fclose(f);
+  EXPECT_EQ(out, "v\r\nx\r\n" + rows);
+  EXPECT_EQ(boxes(), Names{});
   EXPECT_EQ(failures, Names{});
 }
 
