@@ -2,9 +2,9 @@
 # The end-to-end test: starts the built program on a display of its own and
 # drives it only with real mouse and keyboard input (xdotool), then checks
 # the database file and keeps a screenshot of each step in build/e2e-shots/.
-# Steps so far: connect a file through the real file dialog, add a record
-# through the form.  Still to come here: CSV import and export, and the
-# steps of the other pages (search, sort, edit, delete, columns).
+# Steps: connect a file through the real file dialog, add a record through
+# the form, export the table to CSV and import a CSV file through the real
+# file dialogs, search by keyword and sort by a heading on the record page.
 #
 #   sh e2e/e2e.sh          (scripts/test.sh runs it)
 set -e
@@ -29,6 +29,24 @@ click() {
 }
 shot() {
   import -window root "$shots/$1.png"
+}
+# fail TEXT: stop the test with a message saying which check failed.
+fail() {
+  echo "end-to-end: $*" >&2
+  exit 1
+}
+# file_dialog PATH: waits for the Tk file dialog, types PATH over the
+# preselected name and confirms it; then waits until the dialog is gone.
+file_dialog() {
+  timeout 5 xdotool search --sync --onlyvisible --class TkFDialog >/dev/null ||
+    fail "no file dialog appeared"
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  for wait in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool search --onlyvisible --class TkFDialog >/dev/null || return 0
+    sleep 0.2
+  done
+  fail "the file dialog did not close"
 }
 
 shot 1-start
@@ -62,8 +80,37 @@ xdotool key Return
 sleep 0.5
 
 # The program must still run and the file must be intact.
-kill -0 "$program"
+kill -0 "$program" || fail "the program ended"
 [ "$(sqlite3 "$work/shop.db" 'PRAGMA integrity_check')" = ok ]
 rows=$(sqlite3 "$work/shop.db" 'SELECT name, qty FROM items ORDER BY id' | tr '\n' ' ')
-[ "$rows" = "pen|3 ink|7 " ] || { echo "end-to-end: rows are $rows" >&2; exit 1; }
+[ "$rows" = "pen|3 ink|7 " ] || fail "rows are $rows"
+
+# "エクスポCSV": the table written to a typed path through the save dialog.
+click 1263 269
+file_dialog "$work/out.csv"
+shot 6-exported
+printf 'id,name,qty\r\n1,pen,3\r\n2,ink,7\r\n' >"$work/expected.csv"
+cmp "$work/expected.csv" "$work/out.csv" || fail "exported CSV differs: $(od -c "$work/out.csv" | head -n 5)"
+
+# "CSV選択" through the open dialog, then "データinsert" ("挿入" is ticked:
+# the records are added to the table).
+printf 'id,name,qty\r\n10,cup,2\r\n11,"mug, blue",5\r\n' >"$work/in.csv"
+click 1137 211
+file_dialog "$work/in.csv"
+click 1234 211
+sleep 0.5
+shot 7-imported
+rows=$(sqlite3 "$work/shop.db" 'SELECT id, name, qty FROM items ORDER BY id' | tr '\n' ' ')
+[ "$rows" = "1|pen|3 2|ink|7 10|cup|2 11|mug, blue|5 " ] || fail "rows after import are $rows"
+
+# "検索・抽出・並び替え": a keyword and "検索", then a click on the heading "qty".
+click 546 109
+sleep 1
+xdotool windowfocus --sync "$window"
+click 243 198
+xdotool type --delay 20 "n"
+click 336 198
+shot 8-searched
+click 1213 146
+shot 9-sorted
 echo "end-to-end: $(ls "$shots" | wc -l) screenshots in $shots"
