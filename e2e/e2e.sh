@@ -4,7 +4,8 @@
 # the database file and keeps a screenshot of each step in build/e2e-shots/.
 # Steps: connect a file through the real file dialog, add a record through
 # the form, export the table to CSV and import a CSV file through the real
-# file dialogs, search by keyword and sort by a heading on the record page.
+# file dialogs, search by keyword and sort by a heading on the record page, update and
+# delete a record through the edit panel.
 #
 #   sh e2e/e2e.sh          (scripts/test.sh runs it)
 set -e
@@ -34,6 +35,26 @@ shot() {
 fail() {
   echo "end-to-end: $*" >&2
   exit 1
+}
+# message_box: waits for a Tk message box and answers it with Return (its
+# default button: OK, or yes for a question); then waits until it is gone.
+message_box() {
+  box=$(timeout 5 xdotool search --sync --onlyvisible --class Dialog | head -n 1)
+  [ -n "$box" ] || fail "no message box appeared"
+  sleep 0.2
+  xdotool key Return
+  for wait in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool search --onlyvisible --class Dialog | grep -qx "$box" || return 0
+    sleep 0.2
+  done
+  fail "the message box did not close"
+}
+# search_keyword WORD: the record page's keyword entry set to WORD, "検索".
+search_keyword() {
+  click 243 198
+  xdotool key --delay 30 End shift+Home BackSpace
+  xdotool type --delay 20 "$1"
+  click 336 198
 }
 # file_dialog PATH: waits for the Tk file dialog, types PATH over the
 # preselected name and confirms it; then waits until the dialog is gone.
@@ -107,10 +128,35 @@ rows=$(sqlite3 "$work/shop.db" 'SELECT id, name, qty FROM items ORDER BY id' | t
 click 546 109
 sleep 1
 xdotool windowfocus --sync "$window"
-click 243 198
-xdotool type --delay 20 "n"
-click 336 198
+search_keyword n
 shot 8-searched
 click 1213 146
 shot 9-sorted
+
+# Double-click the one row found, a new qty in the edit panel, "更新"; then
+# another row opened and "削除", answered yes.
+search_keyword pen
+click 567 165
+xdotool click --repeat 2 --delay 80 1
+sleep 0.5
+shot 10-edit-panel
+click 752 287
+xdotool key --delay 30 End shift+Home BackSpace
+xdotool type --delay 20 "4"
+click 338 222
+shot 11-updated
+message_box
+row=$(sqlite3 "$work/shop.db" 'SELECT name, qty FROM items WHERE id = 1')
+[ "$row" = "pen|4" ] || fail "row 1 after the update is $row"
+search_keyword ink
+click 567 165
+xdotool click --repeat 2 --delay 80 1
+sleep 0.5
+click 1154 222
+shot 12-delete-question
+message_box
+message_box
+shot 13-deleted
+rows=$(sqlite3 "$work/shop.db" 'SELECT id FROM items ORDER BY id' | tr '\n' ' ')
+[ "$rows" = "1 10 11 " ] || fail "ids after the delete are $rows"
 echo "end-to-end: $(ls "$shots" | wc -l) screenshots in $shots"
