@@ -5,7 +5,7 @@
 # Steps: connect a file through the real file dialog, add a record through
 # the form, export the table to CSV and import a CSV file through the real
 # file dialogs, search by keyword and sort by a heading on the record page, update and
-# delete a record through the edit panel.
+# delete a record through the edit panel, add and rename a column.
 #
 #   sh e2e/e2e.sh          (scripts/test.sh runs it)
 set -e
@@ -159,4 +159,28 @@ message_box
 shot 13-deleted
 rows=$(sqlite3 "$work/shop.db" 'SELECT id FROM items ORDER BY id' | tr '\n' ' ')
 [ "$rows" = "1 10 11 " ] || fail "ids after the delete are $rows"
+
+# "オペレーション": a column "note" added with "実行"; then "qty" chosen in
+# the column list and renamed to "amount" with "変更実行", confirmed.
+click 398 109
+sleep 1
+xdotool windowfocus --sync "$window"
+click 986 450
+xdotool type --delay 20 "note"
+click 1262 450
+message_box
+shot 14-column-added
+click 264 247
+click 930 203
+xdotool type --delay 20 "amount"
+shot 15-rename-typed
+click 1162 203
+message_box
+message_box
+shot 16-column-renamed
+columns=$(sqlite3 "$work/shop.db" "SELECT name || ':' || type FROM pragma_table_info('items')" | tr '\n' ' ')
+[ "$columns" = "id:INTEGER name:TEXT amount:INTEGER note:TEXT " ] || fail "columns are $columns"
+[ "$(sqlite3 "$work/shop.db" 'SELECT amount FROM items WHERE id = 1')" = 4 ] || fail "the renamed column lost its value"
+kill -0 "$program" || fail "the program ended"
+[ "$(sqlite3 "$work/shop.db" 'PRAGMA integrity_check')" = ok ] || fail "the file is damaged"
 echo "end-to-end: $(ls "$shots" | wc -l) screenshots in $shots"
