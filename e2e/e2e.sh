@@ -4,8 +4,8 @@
 # the database file and keeps a screenshot of each step in build/e2e-shots/.
 # Steps: connect a file through the real file dialog, add a record through
 # the form, export the table to CSV and import a CSV file through the real
-# file dialogs, search by keyword and sort by a heading on the record page, update and
-# delete a record through the edit panel, add and rename a column.
+# file dialogs, search by keyword and sort by a heading on the record page,
+# update and delete a record through the edit panel, add and rename a column.
 #
 #   sh e2e/e2e.sh          (scripts/test.sh runs it)
 set -e
