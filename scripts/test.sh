@@ -34,7 +34,10 @@ cp build-fuzz/runs/summary "$summary/3-fuzz"
 tail -n 1 "$summary/kills.log" >"$summary/4-kills"
 rm "$summary/kills.log"
 
-sh e2e/e2e.sh | tail -n 1 >"$summary/5-end-to-end"
+# Through a file, not a pipe: a failing end-to-end run must stop this script.
+sh e2e/e2e.sh >"$summary/e2e.log"
+tail -n 1 "$summary/e2e.log" >"$summary/5-end-to-end"
+rm "$summary/e2e.log"
 
 echo
 echo "=== summary ==="
