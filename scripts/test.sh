@@ -30,7 +30,9 @@ echo "sanitizers (ASan, UBSan, LSan): clean in all $(ctest --test-dir build-asan
 sh scripts/fuzz.sh 30
 cp build-fuzz/runs/summary "$summary/3-fuzz"
 
-./build/e2e/kill_test 20 | tee "$summary/kills.log"
+# Through a file, not a pipe: a pipeline would take the status of tee.
+./build/e2e/kill_test 20 >"$summary/kills.log"
+cat "$summary/kills.log"
 tail -n 1 "$summary/kills.log" >"$summary/4-kills"
 rm "$summary/kills.log"
 
