@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support.h"
 #include "db/connection.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -95,22 +96,14 @@ std::string outcome(const std::string& path) {
   return out;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir;
   try {
     const int pairs = std::max(5, argc > 1 ? std::atoi(argv[1]) : 7);
     const int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
-    char folder[] = "/tmp/brisa-bench-rebuild-XXXXXX";
-    if (mkdtemp(folder) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    dir = folder;
+    const bench::TempDir folder("brisa-bench-rebuild");
+    const std::string& dir = folder.path();
     const std::string base = dir + "/base.db";
     const std::string work = dir + "/work.db";
     make_table(base, rows);
@@ -146,17 +139,15 @@ int main(int argc, char** argv) {
       shell.push_back(b);
       std::printf("pair %d: program %.1f ms, shell %.1f ms\n", i, a, b);
     }
-    const double ratio = median(program) / median(shell);
+    const double ratio = bench::median(program) / bench::median(shell);
     std::printf("rows: %d, pairs: %d\n", rows, pairs);
-    std::printf("program: median %.1f ms\nsqlite3 shell: median %.1f ms\n", median(program), median(shell));
+    std::printf("program: median %.1f ms\nsqlite3 shell: median %.1f ms\n", bench::median(program), bench::median(shell));
     std::printf("ratio (median, program/shell): %.3f   goal: at most 1.1 -> %s\n", ratio,
                 ratio <= 1.1 ? "met" : "NOT met");
     std::printf("outcome of both sides:\n%s", expected.c_str());
-    fs::remove_all(dir);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_table_rebuild: %s\n", e.what());
-    if (!dir.empty()) fs::remove_all(dir);
     return 1;
   }
 }

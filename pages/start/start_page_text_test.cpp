@@ -14,6 +14,7 @@
 #include "pages/new_record_form.h"
 #include "pages/start/start_page.h"
 #include "testing/gui_fixture.h"
+#include "testing/paste_and_shell.h"
 #include "tk/tk_dialogs.h"
 
 namespace {
@@ -52,13 +53,9 @@ class TextTest : public GuiTest {
   }
   pages::StartPage& page() { return start_page(); }
 
-  // Puts `text` on the clipboard and pastes it into `entry` as Ctrl-V does.
+  // Pastes `text` into `entry` from the clipboard, as Ctrl-V does.
   void paste(const tk::Widget& entry, const std::string& text) {
-    interp->call({"clipboard", "clear"});
-    interp->call({"clipboard", "append", "--", text});
-    update();
-    interp->call({"focus", "-force", entry.path()});
-    interp->call({"event", "generate", entry.path(), "<<Paste>>"});
+    testing_support::paste_into(*interp, entry, text);
     update();
   }
   // Answers the next file dialog, once it is up, by putting the path of
@@ -96,15 +93,9 @@ class TextTest : public GuiTest {
     window.reset();
     window = std::make_unique<app::Myadmin>(*interp, file_dialogs_, app::program_pages());
   }
-  // The stored texts of column `column` of `table` in hex, as the sqlite3 shell reads them.
+  // What the sqlite3 shell prints for `sql` on the file at `path`.
   std::string shell_hex(const std::string& path, const std::string& sql) {
-    const std::string cmd = "sqlite3 '" + path + "' \"" + sql + "\"";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[256];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    if (p) pclose(p);
-    return out;
+    return testing_support::sqlite3_shell(path, sql);
   }
   const pages::FormField& field(const std::string& column) { return *page().form->entries.find(column); }
 
