@@ -1,20 +1,24 @@
-// Refilling a record tree with 100,000 rows of 5 cells (Japanese text with
-// braces, backslashes and blanks) through widgets::TreeView, against a
-// bare `wish` that runs a plain Tcl loop inserting the same rows into the
-// same kind of tree.  The two sides alternate (A B A B); each refill clears
-// the tree and inserts every row.  Goal: the program's median within 1.1x
-// of the bare one.  Both trees are checked to hold the rows in order.
-// The bare side holds its rows as Tcl values made before any timing; the
-// program makes them from its C++ texts in every refill, as a refill from
-// query rows must.  A third figure, for reading the other two, runs the
-// program's call path on Tcl values made before its timing too.
-// Needs a display and wish, from the project root:
+// Refilling the record tree from a query: 100,000 rows of 5 TEXT cells
+// (Japanese text with braces, backslashes, blanks and some line breaks)
+// through the program's own refill (pages::refill_records, the one every
+// view of the record browser uses), against a bare `wish` with SQLite's
+// Tcl binding that runs the same SELECT on the same file and inserts every
+// row into the same kind of tree with the same item ids, the old items
+// deleted at the end, as the program does.  The sides alternate (A B A B)
+// after one warm-up round; both trees must then hold the same ids and the
+// same cells in the same order, and the program's cells must be the
+// table's texts.  Goal: the program's median within 1.1x of the bare one.
+//
+// A second figure, for reading only: the same bare `wish` refilling a tree
+// from rows it made once before any timing, so it neither reads nor makes
+// a value in the run (the comparison this bench made at first).
+//
+// Needs a display, wish and libsqlite3-tcl; from the project root:
 //   xvfb-run -a ./build/bench/bench_tree_fill [pairs] [path of tree_fill.tcl]
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,40 +26,52 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/support.h"
+#include "db/connection.h"
+#include "db/transaction.h"
+#include "pages/records/record_cells.h"
+#include "pages/records/record_queries.h"
+#include "pages/records/record_tree.h"
 #include "tk/interp.h"
 #include "tk/widget.h"
 #include "widgets/tree_view.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
 constexpr int kRows = 100000;
 
-Rows make_rows() {
-  Rows rows;
-  rows.reserve(kRows);
-  for (int i = 0; i < kRows; ++i) {
-    const std::string n = std::to_string(i);
-    rows.push_back({n, "顧客 {" + n + "} 様", "東京都\\港区 " + n + "-" + std::to_string(i % 47),
-                    "メモ: }{ 未完 \\{", "2024-" + std::to_string(1 + i % 12) + "-" + std::to_string(1 + i % 28)});
-  }
-  return rows;
+// The five texts of row i: Japanese, braces, backslashes, blanks, an empty
+// cell in one row in seven and a line break in one row in ten.
+std::vector<std::string> row_texts(int i) {
+  const std::string n = std::to_string(i);
+  return {"顧客 {" + n + "} 様", "東京都\\港区 " + n + "-" + std::to_string(i % 47),
+          i % 10 == 0 ? "メモ: }{ 未完 \\{\n二行目 " + n : "メモ: }{ 未完 \\{ " + n,
+          i % 7 == 0 ? std::string() : "  備考 {a b} \\n " + n,
+          "2024-" + std::to_string(1 + i % 12) + "-" + std::to_string(10 + i % 18)};
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+void make_table(const std::string& path) {
+  db::Connection c(path);
+  c.execute("CREATE TABLE t(c1 TEXT, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT)");
+  db::Transaction tx(c);
+  db::Statement insert = c.prepare("INSERT INTO t VALUES (?, ?, ?, ?, ?)");
+  for (int i = 0; i < kRows; ++i) {
+    const std::vector<std::string> texts = row_texts(i);
+    c.run_texts(insert, {texts[0], texts[1], texts[2], texts[3], texts[4]});
+  }
+  tx.commit();
 }
 
 // A `wish` running the bare side, spoken to through two pipes.
 class BareWish {
  public:
-  BareWish(const std::string& script, const std::string& data) {
+  explicit BareWish(const std::vector<std::string>& argv) {
     int to_child[2], from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -65,7 +81,10 @@ class BareWish {
       dup2(from_child[1], 1);
       close(to_child[1]);
       close(from_child[0]);
-      execlp("wish", "wish", script.c_str(), data.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
       _exit(127);
     }
     close(to_child[0]);
@@ -79,6 +98,9 @@ class BareWish {
     std::fclose(out_);
     waitpid(pid_, nullptr, 0);
   }
+  BareWish(const BareWish&) = delete;
+  BareWish& operator=(const BareWish&) = delete;
+
   // Sends one request and returns the line it answers.
   std::string ask(const std::string& request) {
     std::fputs((request + "\n").c_str(), in_);
@@ -88,6 +110,17 @@ class BareWish {
     std::string s = line;
     if (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
+  }
+
+  // Sends a refill request; adds its time in ms to `side` and throws unless
+  // the tree then holds every row.
+  void timed(const std::string& request, bench::Side& side) {
+    std::istringstream answer(ask(request));
+    double us = 0;
+    long items = 0;
+    if (!(answer >> us >> items)) throw std::runtime_error("wish answered " + request + " oddly");
+    if (items != kRows) throw std::runtime_error("the bare tree holds " + std::to_string(items) + " items");
+    side.ms.push_back(us / 1000.0);
   }
 
  private:
@@ -101,9 +134,36 @@ std::string read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// Throws unless `items` (each item's values) are `rows` in order.
-void expect_rows(const std::vector<std::vector<std::string>>& items, const Rows& rows, const char* side) {
-  if (items != rows) throw std::runtime_error(std::string(side) + " tree does not hold the rows");
+using Items = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+Items program_items(const widgets::TreeView& tree) {
+  Items out;
+  for (const std::string& item : tree.items()) out.emplace_back(item, tree.values(item));
+  return out;
+}
+
+Items bare_items(tk::Interp& interp, const std::string& dump) {
+  Items out;
+  for (const tk::Obj& item : interp.split(tk::Obj::text(read_file(dump)))) {
+    const std::vector<tk::Obj> parts = interp.split(item);
+    if (parts.size() != 2) throw std::runtime_error("the bare dump is malformed");
+    std::vector<std::string> cells;
+    for (const tk::Obj& cell : interp.split(parts[1])) cells.push_back(cell.str());
+    out.emplace_back(parts[0].str(), std::move(cells));
+  }
+  return out;
+}
+
+// Throws unless `items` are the table's rows, newest first, with the ids
+// of generation `generation`.
+void expect_table_rows(const Items& items, unsigned long generation) {
+  if (items.size() != static_cast<std::size_t>(kRows)) throw std::runtime_error("the program's tree lacks rows");
+  for (int k = 0; k < kRows; ++k) {
+    const int rowid = kRows - k;
+    if (items[k].first != pages::item_id(generation, rowid) || items[k].second != row_texts(rowid - 1))
+      throw std::runtime_error("item " + std::to_string(k) + " of the program's tree is not row " +
+                               std::to_string(rowid));
+  }
 }
 
 }  // namespace
@@ -113,20 +173,15 @@ int main(int argc, char** argv) {
     const int pairs = std::max(11, argc > 1 ? std::atoi(argv[1]) : 15);
     const std::string script = argc > 2 ? argv[2] : "bench/tree_fill.tcl";
     if (!std::filesystem::exists(script)) throw std::runtime_error("no " + script + ": run from the project root");
-    char tmpl[] = "/tmp/bench-tree-fill-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-    const std::string dir = tmpl;
+    bench::TempDir dir("bench-tree-fill");
+    const std::string file = dir.path() + "/rows.db";
+    make_table(file);
+    const pages::RowQuery query{"t", "rowid"};
+    const std::string sql = query.newest(kRows);
 
-    const Rows rows = make_rows();
     tk::Interp interp;
     interp.load_tk();
-    {
-      std::vector<tk::Obj> lists;
-      for (const auto& row : rows) lists.push_back(tk::Obj::list(row));
-      std::ofstream(dir + "/rows.tcl", std::ios::binary) << tk::Obj::list(lists).str();
-    }
-    BareWish wish(script, dir + "/rows.tcl");
-
+    BareWish wish({"wish", script, file, sql});
     tk::Widget root(&interp, ".");
     widgets::TreeView tree(root, {"-show", "headings"});
     tree.set_columns({"c1", "c2", "c3", "c4", "c5"}, {}, 150, "w");
@@ -134,54 +189,40 @@ int main(int argc, char** argv) {
     interp.call({"wm", "geometry", ".", "900x500"});
     interp.update();
 
-    std::vector<tk::Obj> made;
-    for (const auto& row : rows) made.push_back(tk::Obj::list(row));
-    const tk::Obj insert = tk::Obj::text("insert"), top = tk::Obj::text(""), end = tk::Obj::text("end"),
-                  values = tk::Obj::text("-values");
-    auto ms_since = [](std::chrono::steady_clock::time_point start) {
-      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    db::Connection c(file);
+    unsigned long generation = 0;
+    auto program_refill = [&](bench::Side& side) {
+      const auto start = std::chrono::steady_clock::now();
+      db::Cursor rows = c.execute(sql);
+      pages::refill_records(tree, rows, query.leading_rowid(), ++generation);
+      side.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      if (interp.call_str({"llength", tree.widget().call({"children", ""})}) != std::to_string(kRows))
+        throw std::runtime_error("the program's tree does not hold every row");
+      interp.update();
     };
-    std::vector<double> program, bare, call_path;
+    bench::Side program, bare, made;
+    // One warm-up round, not counted: both trees start empty.
+    bench::Side warm;
+    program_refill(warm);
+    wish.timed("fill " + std::to_string(generation), warm);
+    wish.timed("made", warm);
     for (int i = 0; i < pairs; ++i) {
-      auto start = std::chrono::steady_clock::now();
-      tree.clear();
-      for (const auto& row : rows) tree.append(row);
-      program.push_back(ms_since(start));
-      interp.update();
-      bare.push_back(std::stod(wish.ask("fill")) / 1000.0);
-      start = std::chrono::steady_clock::now();
-      tree.clear();
-      for (const tk::Obj& row : made) tree.widget().call({insert, top, end, values, row});
-      call_path.push_back(ms_since(start));
-      interp.update();
+      program_refill(program);
+      wish.timed("fill " + std::to_string(generation), bare);
+      wish.timed("made", made);
     }
-    // The last refill is the program's own.
-    tree.clear();
-    for (const auto& row : rows) tree.append(row);
 
-    std::vector<std::vector<std::string>> items;
-    for (const std::string& item : tree.items()) items.push_back(tree.values(item));
-    expect_rows(items, rows, "the program's");
-    if (wish.ask("dump " + dir + "/dump.tcl") != "ok") throw std::runtime_error("wish could not dump its tree");
-    items.clear();
-    for (const tk::Obj& item : interp.split(tk::Obj::text(read_file(dir + "/dump.tcl")))) {
-      std::vector<std::string> cells;
-      for (const tk::Obj& cell : interp.split(item)) cells.push_back(cell.str());
-      items.push_back(std::move(cells));
-    }
-    expect_rows(items, rows, "the bare");
-    std::filesystem::remove_all(dir);
+    const Items ours = program_items(tree);
+    expect_table_rows(ours, generation);
+    const std::string dump = dir.path() + "/dump.tcl";
+    if (wish.ask("dump " + dump) != "ok") throw std::runtime_error("wish could not dump its tree");
+    if (bare_items(interp, dump) != ours) throw std::runtime_error("the two trees differ");
 
-    const double a = median(program), b = median(bare);
-    std::printf("tree refill, %d rows of 5 cells, %d pairs (A B A B)\n", kRows, pairs);
-    std::printf("  program (TreeView): median %.1f ms  (min %.1f, max %.1f)\n", a,
-                *std::min_element(program.begin(), program.end()), *std::max_element(program.begin(), program.end()));
-    std::printf("  bare wish loop:     median %.1f ms  (min %.1f, max %.1f)\n", b,
-                *std::min_element(bare.begin(), bare.end()), *std::max_element(bare.begin(), bare.end()));
-    std::printf("  ratio %.3f (goal <= 1.1): %s\n", a / b, a / b <= 1.1 ? "met" : "NOT met");
-    std::printf("  for reading: the program's call path on values made before the timing: median %.1f ms (%.3f)\n",
-                median(call_path), median(call_path) / b);
-    std::printf("  both trees hold the %d rows in order\n", kRows);
+    std::printf("tree refill from SELECT rowid, * (%d rows of 5 TEXT cells), one warm-up round\n", kRows);
+    bench::report("  same work: query and refill", "program", program, "bare wish + sqlite3 Tcl", bare, 1.1);
+    bench::report("  for reading: the peer on rows made before the timing (it reads and makes no values)",
+                  "program", program, "bare wish", made, 0);
+    std::printf("  both trees hold the same %d ids and cells in order, the table's texts\n", kRows);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_tree_fill: %s\n", e.what());

@@ -1,43 +1,69 @@
-# The bare side of bench_tree_fill: the same tree refilled by a plain Tcl
-# loop in `wish`.  Reads the rows (one Tcl list of rows, UTF-8) from the
-# file named by its argument before any timing, then answers on standard
-# input: "fill" refills the tree and prints the microseconds it took,
-# "dump FILE" writes every item's values as one Tcl list, "exit" ends.
-set f [open [lindex $argv 0] r]
-fconfigure $f -encoding utf-8
-set rows [read $f]
-close $f
-llength $rows  ;# parsed once, as the program holds its rows before a refill
+# The bare side of bench_tree_fill: a plain `wish` with SQLite's Tcl
+# binding.  Arguments: the database file and the SELECT (ROWID first, then
+# the five columns c1 .. c5).  Answers on standard input:
+#   "fill GEN"  refills .t from the SELECT as the program's refill does: the
+#               new items behind the old ones, each with the id GEN:ROWID
+#               and the five cells as one list, then the old items deleted;
+#               prints the microseconds it took and the number of items.
+#   "made"      for reading only: refills the tree .m from rows made once,
+#               before any timing (no query, no values made in the run);
+#               prints the microseconds and the number of items.
+#   "dump FILE" writes each item of .t as {id {values}}, one Tcl list.
+#   "exit"      ends.
+package require sqlite3
+lassign $argv dbfile sql
+sqlite3 db $dbfile -readonly 1
 
 set columns {c1 c2 c3 c4 c5}
 ttk::treeview .t -show headings -columns $columns
 foreach c $columns {.t heading $c -text $c}
 pack .t -fill both -expand 1
 wm geometry . 900x500
+toplevel .w2
+ttk::treeview .w2.m -show headings -columns $columns
+pack .w2.m -fill both -expand 1
+wm geometry .w2 900x500
+set made {}
+db eval $sql {lappend made [list $c1 $c2 $c3 $c4 $c5]}
 update
 
 fconfigure stdout -buffering line
 while {[gets stdin line] >= 0} {
     switch -- [lindex $line 0] {
         fill {
+            set gen [lindex $line 1]
             set start [clock microseconds]
-            .t delete [.t children {}]
-            foreach row $rows {
-                .t insert {} end -values $row
+            set old [.t children {}]
+            db eval $sql {
+                .t insert {} end -id $gen:$rowid -values [list $c1 $c2 $c3 $c4 $c5]
             }
-            puts [expr {[clock microseconds] - $start}]
+            .t delete $old
+            set took [expr {[clock microseconds] - $start}]
+            unset old
+            puts "$took [llength [.t children {}]]"
+            update
+        }
+        made {
+            set start [clock microseconds]
+            .w2.m delete [.w2.m children {}]
+            foreach row $made {
+                .w2.m insert {} end -values $row
+            }
+            set took [expr {[clock microseconds] - $start}]
+            puts "$took [llength [.w2.m children {}]]"
             update
         }
         dump {
             set out [open [lindex $line 1] w]
             fconfigure $out -encoding utf-8
             set all {}
-            foreach item [.t children {}] {lappend all [.t item $item -values]}
+            foreach item [.t children {}] {lappend all [list $item [.t item $item -values]]}
             puts -nonewline $out $all
             close $out
             puts ok
         }
         exit {
+            db close
             exit 0
         }
     }

@@ -12,6 +12,7 @@
 #include "pages/new_record_form.h"
 #include "pages/records/record_cells.h"
 #include "pages/records/record_queries.h"
+#include "pages/records/record_tree.h"
 
 namespace pages {
 namespace {
@@ -53,8 +54,7 @@ void PageTwo::update_pathfile() {
     build_tree(columns);
     tree_columns_ = columns;
     ++tree_generation_;
-    std::vector<std::string> cells;
-    for (const db::Row& row : rows) append_row(row, query.leading_rowid(), cells);
+    for (const db::Row& row : rows) append_record(tree, row, query.leading_rowid(), tree_generation_);
     last_filter_type = "default";
     last_filter_value = std::monostate{};
   } catch (const db::DatabaseError& e) {

@@ -140,9 +140,6 @@ class PageTwo : public Page {
   // failure while reading leaves the tree as it was.  Without a record tree
   // the rows are only read.
   void refill(db::Cursor& cursor, bool leading_rowid);
-  // Appends one item for `row` (ROWID first when `leading_rowid`) with an
-  // id of the current generation; `cells` is scratch space.
-  void append_row(const db::Row& row, bool leading_rowid, std::vector<std::string>& cells);
 
   // The month view shared by the double click and its manual form.
   void show_month(const std::string& year_month);

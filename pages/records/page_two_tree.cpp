@@ -5,16 +5,9 @@
 #include "pages/records/page_two.h"
 #include "pages/records/record_cells.h"
 #include "pages/records/record_queries.h"
-#include "text/value_forms.h"
+#include "pages/records/record_tree.h"
 
 namespace pages {
-
-void PageTwo::append_row(const db::Row& row, bool leading_rowid, std::vector<std::string>& cells) {
-  cells.clear();
-  for (std::size_t i = leading_rowid ? 1 : 0; i < row.size(); ++i) cells.push_back(text::cell_form(row[i]));
-  const auto* rowid = leading_rowid ? std::get_if<std::int64_t>(&row.front()) : nullptr;
-  tree.append(cells, rowid ? item_id(tree_generation_, *rowid) : std::string());
-}
 
 void PageTwo::refill(db::Cursor& cursor, bool leading_rowid) {
   if (!tree.valid()) {
@@ -22,20 +15,7 @@ void PageTwo::refill(db::Cursor& cursor, bool leading_rowid) {
     }
     return;
   }
-  // The new rows go in behind the old ones, which leave only once every
-  // row was read: no copy of a large result is held, and a failing read
-  // leaves the tree as it was.
-  ++tree_generation_;
-  const std::vector<std::string> old = tree.items();
-  std::vector<std::string> cells;
-  try {
-    while (const std::optional<db::Row> row = cursor.fetchone()) append_row(*row, leading_rowid, cells);
-  } catch (...) {
-    const std::vector<std::string> all = tree.items();
-    tree.widget().call({"delete", std::vector<std::string>(all.begin() + static_cast<long>(old.size()), all.end())});
-    throw;
-  }
-  if (!old.empty()) tree.widget().call({"delete", old});
+  refill_records(tree, cursor, leading_rowid, ++tree_generation_);
 }
 
 void PageTwo::display_latest_100() {
