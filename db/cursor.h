@@ -27,7 +27,20 @@ class Cursor {
   // All rows not read yet.
   std::vector<Row> fetchall();
 
+  // Moves to the next row without copying it out (the first call to the
+  // first row): false when all rows have been read.  Its values are then
+  // read with value() until the next move.  Throws as Statement::step does.
+  bool next();
+  // The number of result columns.
+  int column_count() const { return static_cast<int>(names_.size()); }
+  // Value `i` (from 0) of the row next() moved to, where SQLite holds it;
+  // valid until the next move.  Throws as Statement::column does.
+  ValueView value(int i) const { return statement_.column_view(i); }
+
  private:
+  // Steps past the row handed out last, if any; true when a row is ready.
+  bool at_row();
+
   Statement statement_;
   std::vector<std::string> names_;
   bool has_row_;

@@ -24,12 +24,13 @@ int bind_value(sqlite3_stmt* st, int i, const Value& v) {
   return sqlite3_bind_null(st, i);
 }
 
-// The bytes of column `i` of `st` as text or blob, as SQLite holds them.
-std::string column_bytes(sqlite3_stmt* st, int i, bool as_text) {
+// The bytes of column `i` of `st` as text or blob, where SQLite holds them.
+std::string_view column_bytes(sqlite3_stmt* st, int i, bool as_text) {
+  // The pointer first: reading it may convert the value, which sets its size.
   const void* p = as_text ? static_cast<const void*>(sqlite3_column_text(st, i))
                           : sqlite3_column_blob(st, i);
   const int n = sqlite3_column_bytes(st, i);
-  return p == nullptr ? std::string() : std::string(static_cast<const char*>(p), n);
+  return p == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -113,26 +114,36 @@ std::vector<std::string> Statement::column_names() const {
   return names;
 }
 
-Value Statement::column(int i) const {
+Value Statement::column(int i) const { return to_value(column_view(i)); }
+
+ValueView Statement::column_view(int i) const {
+  ValueView v;
   switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_INTEGER:
-      return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+      v.kind = ValueView::Kind::integer;
+      v.integer = static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+      break;
     case SQLITE_FLOAT:
-      return sqlite3_column_double(stmt_, i);
+      v.kind = ValueView::Kind::real;
+      v.real = sqlite3_column_double(stmt_, i);
+      break;
     case SQLITE_BLOB:
-      return Blob{column_bytes(stmt_, i, false)};
-    case SQLITE_TEXT: {
-      std::string text = column_bytes(stmt_, i, true);
-      if (!text::is_valid_utf8(text)) {
+      v.kind = ValueView::Kind::blob;
+      v.bytes = column_bytes(stmt_, i, false);
+      break;
+    case SQLITE_TEXT:
+      v.kind = ValueView::Kind::text;
+      v.bytes = column_bytes(stmt_, i, true);
+      if (!text::is_valid_utf8(v.bytes)) {
         throw OperationalError("Could not decode to UTF-8 column '" + column_name(i) +
-                                   "' with text '" + text::replace_invalid_utf8(text) + "'",
+                                   "' with text '" + text::replace_invalid_utf8(v.bytes) + "'",
                                -1);
       }
-      return text;
-    }
+      break;
     default:
-      return Null{};
+      break;
   }
+  return v;
 }
 
 Row Statement::row() const {

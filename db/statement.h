@@ -57,6 +57,9 @@ class Statement {
   // Column `i` (from 0) of the current row.  Text that is not valid UTF-8
   // throws OperationalError (code -1) naming the column.
   Value column(int i) const;
+  // The same without a copy: the view is valid until the statement steps,
+  // rewinds or goes.  Throws as column() does.
+  ValueView column_view(int i) const;
 
   // All columns of the current row, as column() reads them.
   Row row() const;

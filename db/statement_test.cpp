@@ -28,6 +28,16 @@ TEST(Statement, BoundValuesComeBackWithTheirTypes) {
   Cursor cur = conn.execute("SELECT * FROM t");
   EXPECT_EQ(cur.fetchone(), values);
   EXPECT_FALSE(cur.fetchone());
+  // Read in place, the row shows the same values.
+  conn.execute("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?)", values);
+  Cursor views = conn.execute("SELECT * FROM t");
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(views.next());
+    Row seen;
+    for (int i = 0; i < views.column_count(); ++i) seen.push_back(to_value(views.value(i)));
+    EXPECT_EQ(seen, values);
+  }
+  EXPECT_FALSE(views.next());
   EXPECT_EQ(conn.execute("SELECT typeof(f), typeof(h), length(h) FROM t").fetchone(),
             (Row{std::string("text"), std::string("blob"), std::int64_t{0}}));
 }
@@ -68,6 +78,12 @@ TEST(Statement, TextThatIsNotUtf8FailsOnRead) {
               "Could not decode to UTF-8 column 'col' with text '\xEF\xBF\xBD" "a'");
     EXPECT_EQ(e.code(), -1);
   }
+  // Read in place, it fails the same way, and a failed row fails again.
+  Cursor views = conn.execute("SELECT x AS col FROM t");
+  ASSERT_TRUE(views.next());
+  EXPECT_THROW(views.value(0), OperationalError);
+  EXPECT_THROW(views.value(0), OperationalError);
+  EXPECT_THROW(cur.fetchone(), OperationalError);
 }
 
 TEST(Statement, IsDmlFollowsTheFirstKeyword) {

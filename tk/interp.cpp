@@ -159,6 +159,12 @@ std::vector<Obj> Interp::split(const Obj& list) {
   return std::vector<Obj>(items, items + n);
 }
 
+std::size_t Interp::list_length(const Obj& list) {
+  int n = 0;
+  if (Tcl_ListObjLength(interp_, list.get(), &n) != TCL_OK) throw TclError(result_text(interp_));
+  return static_cast<std::size_t>(n);
+}
+
 void Interp::main_loop() {
   quit_ = false;
   while (!quit_ && Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);

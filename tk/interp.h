@@ -76,6 +76,9 @@ class Interp {
 
   // The elements of a Tcl list value.  Throws TclError on a malformed list.
   std::vector<Obj> split(const Obj& list);
+  // The number of elements of a Tcl list value, without splitting it into
+  // objects.  Throws TclError on a malformed list.
+  std::size_t list_length(const Obj& list);
 
   // Runs the event loop until quit() is called or the main window is gone.
   void main_loop();

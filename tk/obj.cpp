@@ -13,8 +13,17 @@ namespace {
 // otherwise: NUL (C0 80 there) or the lead byte of a 4-byte sequence (two
 // surrogate halves there).
 bool needs_conversion_to_tcl(std::string_view s) {
-  for (unsigned char c : s)
-    if (c == 0 || c >= 0xF0) return true;
+  // Sixteen bytes a step without a branch a byte: every cell of a tree
+  // refill passes here.
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  std::size_t i = 0;
+  for (; i + 16 <= s.size(); i += 16) {
+    unsigned char hit = 0;
+    for (std::size_t k = 0; k < 16; ++k) hit |= static_cast<unsigned char>((p[i + k] == 0) | (p[i + k] >= 0xF0));
+    if (hit) return true;
+  }
+  for (; i < s.size(); ++i)
+    if (p[i] == 0 || p[i] >= 0xF0) return true;
   return false;
 }
 
@@ -85,10 +94,16 @@ Obj Obj::list(const std::vector<Obj>& items) {
 }
 
 Obj Obj::list(const std::vector<std::string>& items) {
-  // A tree refill makes one of these a row: no allocation but the objects.
   ObjvBuffer objv(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) objv.data()[i] = new_text_obj(items[i]);
   return Obj(Tcl_NewListObj(static_cast<int>(items.size()), objv.data()));
+}
+
+Obj Obj::list(const std::string_view* items, std::size_t n) {
+  // A tree refill makes one of these a row: no allocation but the objects.
+  ObjvBuffer objv(n);
+  for (std::size_t i = 0; i < n; ++i) objv.data()[i] = new_text_obj(items[i]);
+  return Obj(Tcl_NewListObj(static_cast<int>(n), objv.data()));
 }
 
 std::string Obj::str() const {

@@ -40,6 +40,7 @@ class Obj {
   static Obj real(double v);
   static Obj list(const std::vector<Obj>& items); // a Tcl list of the items
   static Obj list(const std::vector<std::string>& items);  // a Tcl list of UTF-8 texts
+  static Obj list(const std::string_view* items, std::size_t n);  // the same from n views
 
   Tcl_Obj* get() const { return obj_; }
   // The string form as UTF-8.  Throws TextError when it holds a lone

@@ -67,6 +67,38 @@ TEST(ObjText, ListElementsCrossBothWays) {
   }
 }
 
+std::string hex_of(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+// NUL and a character beyond the BMP are found wherever they stand in a
+// long text, in the first block of bytes scanned, a later one or the tail.
+TEST(ObjText, EveryPlaceOfANulOrAFourByteCharacterCrosses) {
+  tk::Interp interp;
+  for (const std::string& special : {"\0"s, "𠮷"s}) {
+    for (std::size_t length : {15u, 16u, 17u, 31u, 40u}) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        const std::string text = std::string(at, 'a') + special + std::string(length - at, 'b');
+        const std::string_view views[] = {"x", text};
+        const tk::Obj list = tk::Obj::list(views, 2);
+        EXPECT_EQ(tcl_utf8_hex(interp, tk::Obj::text(text)), hex_of(text)) << at << " of " << length;
+        EXPECT_EQ(tcl_utf8_hex(interp, interp.call({"lindex", list, 1})), hex_of(text)) << at << " of " << length;
+        EXPECT_EQ(interp.split(list).at(1).str(), text);
+        // The very value Tcl makes from these bytes itself.
+        const tk::Obj own = from_utf8_hex(interp, hex_of(text));
+        EXPECT_EQ(interp.call_str({"string", "equal", tk::Obj::text(text), own}), "1") << at << " of " << length;
+        EXPECT_EQ(interp.call_str({"string", "equal", interp.call({"lindex", list, 1}), own}), "1") << at;
+      }
+    }
+  }
+}
+
 // A lone surrogate half cannot be UTF-8: refused, or replaced in messages.
 TEST(ObjText, LoneSurrogateIsRefused) {
   tk::Interp interp;

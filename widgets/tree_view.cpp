@@ -24,12 +24,33 @@ void TreeView::set_columns(const std::vector<std::string>& names, const std::vec
   }
 }
 
-void TreeView::clear() { tree_.call({"delete", tree_.call({"children", ""})}); }
+void TreeView::clear() { remove(item_list()); }
 
 std::string TreeView::append(const std::vector<std::string>& cells, const std::string& id) {
   const tk::Obj list = tk::Obj::list(cells);
   if (id.empty()) return tree_.call_str({insert_, top_, end_, values_, list});
   return tree_.call_str({insert_, top_, end_, id_, tk::Obj::text(id), values_, list});
+}
+
+void TreeView::append(const std::string_view* cells, std::size_t n, std::string_view id) {
+  const tk::Obj list = tk::Obj::list(cells, n);
+  if (id.empty()) {
+    const tk::Arg args[] = {insert_, top_, end_, values_, list};
+    tree_.call(args, 5);
+  } else {
+    const tk::Arg args[] = {insert_, top_, end_, id_, tk::Obj::text(id), values_, list};
+    tree_.call(args, 7);
+  }
+}
+
+tk::Obj TreeView::item_list() const { return tree_.call({"children", ""}); }
+
+void TreeView::remove(const tk::Obj& items) { tree_.call({"delete", items}); }
+
+void TreeView::remove_after(std::size_t n) {
+  const std::vector<tk::Obj> all = tree_.interp().split(item_list());
+  if (all.size() <= n) return;
+  tree_.call({"delete", tk::Obj::list(std::vector<tk::Obj>(all.begin() + static_cast<long>(n), all.end()))});
 }
 
 std::vector<std::string> TreeView::items() const {

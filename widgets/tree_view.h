@@ -5,7 +5,9 @@
 // call and nothing more.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tk/widget.h"
@@ -32,6 +34,17 @@ class TreeView {
   // Appends one item at the end of the top level with the cell texts as its
   // values.  `id` names the item ("" lets Tk choose one); returns its id.
   std::string append(const std::vector<std::string>& cells, const std::string& id = "");
+  // The same for `n` cell texts, the id not read back: the append of a
+  // refill, which makes the item's objects and nothing else.
+  void append(const std::string_view* cells, std::size_t n, std::string_view id);
+
+  // The top-level items in their order as one Tcl list, to be handed back
+  // to remove() without making a text of each id.
+  tk::Obj item_list() const;
+  // Deletes the items of `items` (a list as item_list() gives it).
+  void remove(const tk::Obj& items);
+  // Deletes every top-level item after the first `n`.
+  void remove_after(std::size_t n);
 
   // The top-level items in their order.
   std::vector<std::string> items() const;

@@ -1,6 +1,7 @@
 #include "pages/records/record_cells.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -67,7 +68,16 @@ std::string message_form(const db::Value& v) {
 namespace pages {
 
 std::string item_id(unsigned long generation, std::int64_t rowid) {
-  return std::to_string(generation) + ":" + std::to_string(rowid);
+  char buffer[kItemIdSize];
+  return std::string(write_item_id(buffer, generation, rowid));
+}
+
+std::string_view write_item_id(char* buffer, unsigned long generation, std::int64_t rowid) {
+  char* const end = buffer + kItemIdSize;
+  char* p = std::to_chars(buffer, end, generation).ptr;
+  *p++ = ':';
+  p = std::to_chars(p, end, rowid).ptr;
+  return std::string_view(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 std::optional<std::int64_t> item_rowid(const std::string& item) {

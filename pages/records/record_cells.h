@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/value.h"
@@ -36,6 +37,10 @@ namespace pages {
 // generation, ":" and the ROWID, so that ids of one refill never meet ids
 // of the rows it replaces.
 std::string item_id(unsigned long generation, std::int64_t rowid);
+// Room for any item id.
+constexpr std::size_t kItemIdSize = 48;
+// The same written into `buffer` (kItemIdSize bytes), without an allocation.
+std::string_view write_item_id(char* buffer, unsigned long generation, std::int64_t rowid);
 // The ROWID an item id carries; nothing for an id the toolkit chose.
 std::optional<std::int64_t> item_rowid(const std::string& item);
 
