@@ -7,7 +7,9 @@
 // deleted at the end, as the program does.  The sides alternate (A B A B)
 // after one warm-up round; both trees must then hold the same ids and the
 // same cells in the same order, and the program's cells must be the
-// table's texts.  Goal: the program's median within 1.1x of the bare one.
+// table's texts.  Each side is timed by the wall clock and by the time its
+// thread ran on a CPU.  Goal: the program's median within 1.1x of the bare
+// one.
 //
 // A second figure, for reading only: the same bare `wish` refilling a tree
 // from rows it made once before any timing, so it neither reads nor makes
@@ -68,6 +70,21 @@ void make_table(const std::string& path) {
   tx.commit();
 }
 
+// One side's times: wall clock, and the time its thread ran on a CPU
+// (what the kernel counts in /proc/thread-self/schedstat, read the same
+// way on both sides), which a busy machine disturbs less.
+struct Times {
+  bench::Side wall, cpu;
+};
+
+// The nanoseconds this thread has run on a CPU.
+double cpu_ns() {
+  std::ifstream f("/proc/thread-self/schedstat");
+  double ns = 0;
+  if (!(f >> ns)) throw std::runtime_error("cannot read /proc/thread-self/schedstat");
+  return ns;
+}
+
 // A `wish` running the bare side, spoken to through two pipes.
 class BareWish {
  public:
@@ -112,15 +129,16 @@ class BareWish {
     return s;
   }
 
-  // Sends a refill request; adds its time in ms to `side` and throws unless
-  // the tree then holds every row.
-  void timed(const std::string& request, bench::Side& side) {
+  // Sends a refill request; adds its wall and CPU time in ms to `side`
+  // and throws unless the tree then holds every row.
+  void timed(const std::string& request, Times& side) {
     std::istringstream answer(ask(request));
-    double us = 0;
+    double us = 0, cpu_ns = 0;
     long items = 0;
-    if (!(answer >> us >> items)) throw std::runtime_error("wish answered " + request + " oddly");
+    if (!(answer >> us >> cpu_ns >> items)) throw std::runtime_error("wish answered " + request + " oddly");
     if (items != kRows) throw std::runtime_error("the bare tree holds " + std::to_string(items) + " items");
-    side.ms.push_back(us / 1000.0);
+    side.wall.ms.push_back(us / 1000.0);
+    side.cpu.ms.push_back(cpu_ns / 1e6);
   }
 
  private:
@@ -191,18 +209,21 @@ int main(int argc, char** argv) {
 
     db::Connection c(file);
     unsigned long generation = 0;
-    auto program_refill = [&](bench::Side& side) {
+    auto program_refill = [&](Times& side) {
+      const double cpu = cpu_ns();
       const auto start = std::chrono::steady_clock::now();
       db::Cursor rows = c.execute(sql);
       pages::refill_records(tree, rows, query.leading_rowid(), ++generation);
-      side.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      side.wall.ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      side.cpu.ms.push_back((cpu_ns() - cpu) / 1e6);
       if (interp.call_str({"llength", tree.widget().call({"children", ""})}) != std::to_string(kRows))
         throw std::runtime_error("the program's tree does not hold every row");
       interp.update();
     };
-    bench::Side program, bare, made;
+    Times program, bare, made;
     // One warm-up round, not counted: both trees start empty.
-    bench::Side warm;
+    Times warm;
     program_refill(warm);
     wish.timed("fill " + std::to_string(generation), warm);
     wish.timed("made", warm);
@@ -219,9 +240,12 @@ int main(int argc, char** argv) {
     if (bare_items(interp, dump) != ours) throw std::runtime_error("the two trees differ");
 
     std::printf("tree refill from SELECT rowid, * (%d rows of 5 TEXT cells), one warm-up round\n", kRows);
-    bench::report("  same work: query and refill", "program", program, "bare wish + sqlite3 Tcl", bare, 1.1);
-    bench::report("  for reading: the peer on rows made before the timing (it reads and makes no values)",
-                  "program", program, "bare wish", made, 0);
+    bench::report("  same work, wall clock", "program", program.wall, "bare wish + sqlite3 Tcl", bare.wall, 1.1);
+    bench::report("  same work, CPU time", "program", program.cpu, "bare wish + sqlite3 Tcl", bare.cpu, 1.1);
+    std::printf("  for reading only, a peer that makes no values: a bare wish refilling from rows made before\n"
+                "  the timing (no query, no values made or freed but the tree's own)\n");
+    bench::report("    wall clock", "program", program.wall, "bare wish", made.wall, 0);
+    bench::report("    CPU time", "program", program.cpu, "bare wish", made.cpu, 0);
     std::printf("  both trees hold the same %d ids and cells in order, the table's texts\n", kRows);
     return 0;
   } catch (const std::exception& e) {

@@ -7,10 +7,20 @@
 #               prints the microseconds it took and the number of items.
 #   "made"      for reading only: refills the tree .m from rows made once,
 #               before any timing (no query, no values made in the run);
-#               prints the microseconds and the number of items.
+#               prints the same three figures.
 #   "dump FILE" writes each item of .t as {id {values}}, one Tcl list.
 #   "exit"      ends.
 package require sqlite3
+
+# The nanoseconds this thread has run on a CPU, as the kernel counts them
+# (the program's side reads the same counter).
+proc cpu_ns {} {
+    set f [open /proc/thread-self/schedstat r]
+    set ns [lindex [read $f] 0]
+    close $f
+    return $ns
+}
+
 lassign $argv dbfile sql
 sqlite3 db $dbfile -readonly 1
 
@@ -32,6 +42,7 @@ while {[gets stdin line] >= 0} {
     switch -- [lindex $line 0] {
         fill {
             set gen [lindex $line 1]
+            set cpu [cpu_ns]
             set start [clock microseconds]
             set old [.t children {}]
             db eval $sql {
@@ -39,18 +50,21 @@ while {[gets stdin line] >= 0} {
             }
             .t delete $old
             set took [expr {[clock microseconds] - $start}]
+            set cpu [expr {[cpu_ns] - $cpu}]
             unset old
-            puts "$took [llength [.t children {}]]"
+            puts "$took $cpu [llength [.t children {}]]"
             update
         }
         made {
+            set cpu [cpu_ns]
             set start [clock microseconds]
             .w2.m delete [.w2.m children {}]
             foreach row $made {
                 .w2.m insert {} end -values $row
             }
             set took [expr {[clock microseconds] - $start}]
-            puts "$took [llength [.w2.m children {}]]"
+            set cpu [expr {[cpu_ns] - $cpu}]
+            puts "$took $cpu [llength [.w2.m children {}]]"
             update
         }
         dump {
