@@ -33,9 +33,20 @@ struct FormField {
   tk::Widget entry;                        // the entry that holds the text
   std::optional<widgets::DateEntry> date;  // set for a date-entry field
 
-  // The field's text as it stands (a date field's raw text, not parsed).
+  // A default too long to show: the whole text, while the entry shows its
+  // start (`shown`).  An untouched field still stands for the whole text.
+  std::optional<std::string> whole;
+  std::string shown;
+
+  // The field's text as it stands (a date field's raw text, not parsed);
+  // the whole default while the entry still shows its start unchanged.
   std::string text() const;
 };
+
+// The longest default a plain field shows in full.  An entry measures its
+// whole text on every change, so editing stays quick up to this size; a
+// longer default is shown by its start (see text/shortened.h).
+constexpr std::size_t kFieldTextLimit = 64 * 1024;
 
 // The fields of one build under their column names, in column order.
 class FormEntries {
