@@ -11,8 +11,8 @@
 #include "db/quote.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "pages/common/field_text.h"
 #include "text/ascii.h"
-#include "text/shortened.h"
 #include "text/unicode.h"
 #include "text/value_forms.h"
 
@@ -198,7 +198,7 @@ FormField NewRecordForm::make_field(const std::string& column, const db::Value& 
     field.widget = field.entry = tk::Widget::create(scroll_frame, "entry");
     std::string text = field_default(stored);
     if (text.size() > kFieldTextLimit) {
-      field.shown = text::shortened(text, kFieldTextLimit);
+      field.shown = field_shown(text);
       field.whole = std::move(text);
     }
     field.entry.call({"insert", 0, field.whole ? field.shown : text});

@@ -43,10 +43,6 @@ struct FormField {
   std::string text() const;
 };
 
-// The longest default a plain field shows in full.  An entry measures its
-// whole text on every change, so editing stays quick up to this size; a
-// longer default is shown by its start (see text/shortened.h).
-constexpr std::size_t kFieldTextLimit = 64 * 1024;
 
 // The fields of one build under their column names, in column order.
 class FormEntries {

@@ -7,6 +7,7 @@
 
 #include "db/connection.h"
 #include "db/error.h"
+#include "pages/common/field_text.h"
 #include "pages/new_record_form.h"
 #include "pages/start/start_page.h"
 #include "testing/gui_fixture.h"
