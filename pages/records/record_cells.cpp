@@ -74,7 +74,8 @@ std::string item_id(unsigned long generation, std::int64_t rowid) {
 
 std::string_view write_item_id(char* buffer, unsigned long generation, std::int64_t rowid) {
   char* const end = buffer + kItemIdSize;
-  char* p = std::to_chars(buffer, end, generation).ptr;
+  // Both numbers fit with room to spare; the colon's byte is kept back.
+  char* p = std::to_chars(buffer, end - 1, generation).ptr;
   *p++ = ':';
   p = std::to_chars(p, end, rowid).ptr;
   return std::string_view(buffer, static_cast<std::size_t>(p - buffer));
