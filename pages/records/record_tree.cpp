@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pages/records/record_cells.h"
+#include "text/shortened.h"
 #include "text/value_forms.h"
 
 namespace pages {
@@ -31,10 +32,16 @@ class ItemWriter {
 
  private:
   // The text of a cell (text::cell_form): a text as it is held; any other
-  // value's form written into `form`.
+  // value's form written into `form`.  A text longer than kCellTextLimit is
+  // shown by its start (text/shortened.h), written into `form` too.
   static std::string_view cell_text(const db::ValueView& v, std::string& form) {
-    if (v.kind == db::ValueView::Kind::text) return v.bytes;
+    if (v.kind == db::ValueView::Kind::text) {
+      if (v.bytes.size() <= kCellTextLimit) return v.bytes;
+      form = text::shortened(v.bytes, kCellTextLimit);
+      return form;
+    }
     form = text::cell_form(db::to_value(v));
+    if (form.size() > kCellTextLimit) form = text::shortened(form, kCellTextLimit);
     return form;
   }
 

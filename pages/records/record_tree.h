@@ -3,6 +3,7 @@
 // row's ROWID.  The one refill every view of the record browser uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "db/cursor.h"
@@ -10,6 +11,12 @@
 #include "widgets/tree_view.h"
 
 namespace pages {
+
+// The longest cell text a tree item shows in full.  The tree measures every
+// cell it draws, at each redraw: a cell of megabytes would keep the window
+// busy for seconds on every selection.  A longer cell is shown by its start
+// and a marker (text/shortened.h); the sort then orders it by that start.
+constexpr std::size_t kCellTextLimit = 2000;
 
 // Appends one item for `row` at the end of `tree`'s top level.  When
 // `leading_rowid`, the row's first value is its ROWID: it is left out of

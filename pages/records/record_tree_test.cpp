@@ -90,6 +90,26 @@ TEST_F(RecordTreeTest, CellsAreTheCellFormsAndIdsCarryTheRowids) {
   EXPECT_EQ(shown(tree), expected(newest, 6));
 }
 
+// A cell of more than kCellTextLimit bytes, text or blob, shows its start
+// with the marker; the stored values are not touched.
+TEST_F(RecordTreeTest, LongCellsShowTheirStart) {
+  std::string text;
+  while (text.size() < 3 * kCellTextLimit) text += "顧";
+  const std::string blob(kCellTextLimit + 1, 'b');
+  c.execute("INSERT INTO t(rowid, a, b, c) VALUES (1, ?, ?, ?)", {text, db::Blob{blob}, std::string(kCellTextLimit, 'x')});
+  refill(query.select_all(), 2);
+  const auto items = shown(tree);
+  ASSERT_EQ(items.size(), 1u);
+  const std::vector<std::string>& cells = items[0].second;
+  const std::size_t start = kCellTextLimit / 3 * 3;  // the last whole character
+  EXPECT_EQ(cells[0], text.substr(0, start) + " …（省略: 残り " + std::to_string(text.size() - start) + " バイト）");
+  EXPECT_EQ(cells[1], std::string(kCellTextLimit, 'b') + " …（省略: 残り 1 バイト）");
+  EXPECT_EQ(cells[2], std::string(kCellTextLimit, 'x'));
+  EXPECT_EQ(c.execute("SELECT length(a), length(b) FROM t").fetchall(),
+            (std::vector<db::Row>{{std::int64_t{static_cast<std::int64_t>(text.size() / 3)},
+                                   std::int64_t{static_cast<std::int64_t>(blob.size())}}}));
+}
+
 TEST_F(RecordTreeTest, WithoutTheRowidEveryValueIsACellAndTkNamesTheItems) {
   c.execute("INSERT INTO t VALUES (1, 'a', NULL), (2, 'b', 3.5)");
   refill("SELECT * FROM t", 1, false);
