@@ -26,7 +26,6 @@ int run(const std::function<void(tk::Interp&, Myadmin&)>& before_loop) {
     interp.call({"set", "argv0", "brisa"});
     interp.load_tk();
     interp.prefetch_atoms();
-    tk::install_japanese_dialog_texts(interp);
     configure_toolkit_fonts(interp);
     tk::TkDialogs dialogs(interp);
     Myadmin window(interp, dialogs, program_pages());

@@ -141,6 +141,26 @@ TEST(JapaneseDialogTexts, StandardDialogsSpeakJapanese) {
   EXPECT_EQ(mc("&OK"), "OK");
 }
 
+// The real dialogs put those texts in place themselves before their first
+// box opens: a yes/no box from a fresh interpreter says "はい" and "いいえ".
+TEST(JapaneseDialogTexts, TheFirstRealBoxAlreadySpeaksJapanese) {
+  tk::Interp interp;
+  interp.load_tk();
+  tk::TkDialogs dialogs(interp);
+  const std::string body =
+      "set w .__tk__messagebox\n"
+      "if {![winfo exists $w.yes] || ![winfo ismapped $w]} { after 50 ::answer_box; return }\n"
+      "set ::texts [list [$w.yes cget -text] [$w.no cget -text]]\n"
+      "$w.yes invoke\n";
+  interp.call({"proc", "::answer_box", "", body});
+  interp.call({"after", 50, "::answer_box"});
+  EXPECT_TRUE(dialogs.message(tk::MessageKind::yes_no, "確認", "続けますか？"));
+  const std::vector<tk::Obj> texts = interp.split(interp.call({"set", "::texts"}));
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].str().rfind("はい", 0), 0u) << texts[0].str();
+  EXPECT_EQ(texts[1].str().rfind("いいえ", 0), 0u) << texts[1].str();
+}
+
 }  // namespace
 
 namespace {
