@@ -6,11 +6,16 @@
 // alike; the bench prints both medians and their ratio, and checks that both
 // sides mapped a window of the same size.  For scale it also times a third
 // side, a `wish` that shows one label of Japanese text in that window: the
-// least that any Tk program showing Japanese text pays for its fonts.
+// least that any Tk program showing Japanese text pays for its fonts.  And
+// a fourth, a `wish` running bench/startup_page.tcl, which builds the
+// program's first window as a plain Tk script (the same widgets, texts,
+// fonts and grid cells, pixel for pixel): the program against it is what
+// the program adds beyond its page.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" ./build/bench/bench_startup [pairs] [program]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" ./build/bench/bench_startup [pairs] [program] [page script]
 //
-// pairs defaults to 21 (at least 11 are taken), program to ./build/brisa.
+// pairs defaults to 21 (at least 11 are taken), program to ./build/brisa,
+// the page script to bench/startup_page.tcl (run it from the project root).
 // Goal: ratio at most 1.2.
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
   try {
     const int pairs = std::max(11, argc > 1 ? std::atoi(argv[1]) : 21);
     const std::string program = argc > 2 ? argv[2] : "./build/brisa";
+    const std::string page_script = argc > 3 ? argv[3] : "bench/startup_page.tcl";
     Display* dpy = XOpenDisplay(nullptr);
     if (dpy == nullptr) throw std::runtime_error("no X display (run it under xvfb-run)");
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
@@ -109,16 +115,24 @@ int main(int argc, char** argv) {
     const std::vector<std::string> ours = {program};
     const std::vector<std::string> bare = {"wish", script};
     const std::vector<std::string> with_label = {"wish", labelled};
+    const std::vector<std::string> same_page = {"wish", page_script};
 
     time_until_mapped(dpy, ours);  // warm-up: file caches of both sides
     time_until_mapped(dpy, bare);
     time_until_mapped(dpy, with_label);
-    bench::Side a, b, c;
+    time_until_mapped(dpy, same_page);
+    bench::Side a, b, c, d;
     bool same_size = true;
     for (int i = 0; i < pairs; ++i) {
       const Mapped x = time_until_mapped(dpy, ours);
       const Mapped y = time_until_mapped(dpy, bare);
       c.ms.push_back(time_until_mapped(dpy, with_label).ms);
+      const Mapped z = time_until_mapped(dpy, same_page);
+      d.ms.push_back(z.ms);
+      if (z.width != 1280 || z.height != 730) {
+        std::fprintf(stderr, "run %d: the page script mapped %dx%d\n", i + 1, z.width, z.height);
+        same_size = false;
+      }
       a.ms.push_back(x.ms);
       b.ms.push_back(y.ms);
       if (x.width != y.width || x.height != y.height || x.width != 1280 || x.height != 730) {
@@ -130,6 +144,8 @@ int main(int argc, char** argv) {
     XCloseDisplay(dpy);
     bench::report("start-up to the main window's MapNotify", "program", a, "bare wish", b, 1.2);
     bench::report("  for scale", "wish with one Japanese label", c, "bare wish", b, 0);
+    bench::report("  for scale", "wish building the same page", d, "bare wish", b, 0);
+    bench::report("  what the program adds to its page", "program", a, "wish building the same page", d, 0);
     std::printf("windows mapped: %s\n", same_size ? "1280x730 on both sides" : "SIZES DIFFER (the run is not valid)");
     return same_size ? 0 : 1;
   } catch (const std::exception& e) {

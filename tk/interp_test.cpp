@@ -141,4 +141,59 @@ TEST(JapaneseDialogTexts, StandardDialogsSpeakJapanese) {
   EXPECT_EQ(mc("&OK"), "OK");
 }
 
+// The real dialogs put those texts in place themselves before their first
+// box opens: a yes/no box from a fresh interpreter says "はい" and "いいえ".
+TEST(JapaneseDialogTexts, TheFirstRealBoxAlreadySpeaksJapanese) {
+  tk::Interp interp;
+  interp.load_tk();
+  tk::TkDialogs dialogs(interp);
+  const std::string body =
+      "set w .__tk__messagebox\n"
+      "if {![winfo exists $w.yes] || ![winfo ismapped $w]} { after 50 ::answer_box; return }\n"
+      "set ::texts [list [$w.yes cget -text] [$w.no cget -text]]\n"
+      "$w.yes invoke\n";
+  interp.call({"proc", "::answer_box", "", body});
+  interp.call({"after", 50, "::answer_box"});
+  EXPECT_TRUE(dialogs.message(tk::MessageKind::yes_no, "確認", "続けますか？"));
+  const std::vector<tk::Obj> texts = interp.split(interp.call({"set", "::texts"}));
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].str().rfind("はい", 0), 0u) << texts[0].str();
+  EXPECT_EQ(texts[1].str().rfind("いいえ", 0), 0u) << texts[1].str();
+}
+
+}  // namespace
+
+namespace {
+
+// Both start-up helpers need Tk; once it is loaded a held font still
+// follows its named font's configuration, and the main window goes with
+// the font held (the sanitizer build checks that it is freed once).
+TEST(Interp, HeldFontFollowsItsConfigurationAndGoesWithTheWindow) {
+  tk::Interp interp;
+  EXPECT_THROW(interp.keep_font_open("TkDefaultFont"), tk::TclError);
+  EXPECT_THROW(interp.prefetch_atoms(), tk::TclError);
+  interp.load_tk();
+  interp.keep_font_open("TkDefaultFont");
+  interp.call({"pack", interp.call({"label", ".l", "-text", "対象DB"})});
+  interp.call({"font", "configure", "TkDefaultFont", "-size", 20});
+  EXPECT_EQ(interp.call_str({"font", "actual", "TkDefaultFont", "-size"}), "20");
+  EXPECT_EQ(interp.call_str({".l", "cget", "-font"}), "TkDefaultFont");
+  interp.call({"destroy", "."});
+  interp.update();
+}
+
+// The atoms asked for ahead are the server's own: each names itself back.
+TEST(Interp, PrefetchedAtomsAreTheServersOwn) {
+  tk::Interp interp;
+  interp.load_tk();
+  interp.prefetch_atoms();
+  for (const char* name : {"TARGETS", "UTF8_STRING", "WM_PROTOCOLS", "_NET_WM_STATE"}) {
+    const std::string atom = interp.call_str({"winfo", "atom", name});
+    EXPECT_EQ(interp.call_str({"winfo", "atomname", atom}), name);
+  }
+  interp.call({"clipboard", "clear"});
+  interp.call({"clipboard", "append", "顧客"});
+  EXPECT_EQ(interp.call_str({"clipboard", "get"}), "顧客");
+}
+
 }  // namespace

@@ -4,7 +4,14 @@
 
 namespace tk {
 
+void TkDialogs::prepare_texts() {
+  if (texts_ready_) return;
+  install_japanese_dialog_texts(interp_);
+  texts_ready_ = true;
+}
+
 bool TkDialogs::message(MessageKind kind, const std::string& title, const std::string& text) {
+  prepare_texts();
   const char* icon = "info";
   const char* type = "ok";
   switch (kind) {
@@ -19,9 +26,13 @@ bool TkDialogs::message(MessageKind kind, const std::string& title, const std::s
   return answer == "ok" || answer == "yes";
 }
 
-std::string TkDialogs::open_file() { return interp_.call_str({"tk_getOpenFile"}); }
+std::string TkDialogs::open_file() {
+  prepare_texts();
+  return interp_.call_str({"tk_getOpenFile"});
+}
 
 std::string TkDialogs::save_file(const SaveFileOptions& options) {
+  prepare_texts();
   std::vector<Obj> types;
   for (const FileType& t : options.file_types) types.push_back(Obj::list(std::vector<std::string>{t.label, t.pattern}));
   return interp_.call_str({"tk_getSaveFile", "-initialfile", options.initial_file, "-defaultextension",

@@ -6,6 +6,9 @@
 
 namespace tk {
 
+// The Japanese texts of Tk's dialogs (install_japanese_dialog_texts) are
+// put in place before the first dialog opens, not at start-up, where the
+// first page needs none of them.
 class TkDialogs : public Dialogs {
  public:
   explicit TkDialogs(Interp& interp) : interp_(interp) {}
@@ -15,7 +18,11 @@ class TkDialogs : public Dialogs {
   std::string save_file(const SaveFileOptions& options) override;
 
  private:
+  // Installs the dialogs' Japanese texts once.
+  void prepare_texts();
+
   Interp& interp_;
+  bool texts_ready_ = false;
 };
 
 // Gives Tk's standard dialogs Japanese button texts and captions: Tk ships
