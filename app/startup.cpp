@@ -25,7 +25,6 @@ int run(const std::function<void(tk::Interp&, Myadmin&)>& before_loop) {
     // "Brisa"), so that desktops group and label the window as this program.
     interp.call({"set", "argv0", "brisa"});
     interp.load_tk();
-    interp.prefetch_atoms();
     configure_toolkit_fonts(interp);
     tk::TkDialogs dialogs(interp);
     Myadmin window(interp, dialogs, program_pages());

@@ -136,22 +136,6 @@ void Interp::keep_font_open(const std::string& font) {
   Tk_CreateEventHandler(main, StructureNotifyMask, release_held_font, new HeldFont{name, f});
 }
 
-void Interp::prefetch_atoms() {
-  static const char* const names[] = {
-      // the selection's (the first entry, listbox or text widget made)
-      "MULTIPLE", "INCR", "TARGETS", "TIMESTAMP", "TEXT", "COMPOUND_TEXT", "TK_WINDOW", "CLIPBOARD",
-      "ATOM_PAIR", "UTF8_STRING",
-      // the cursor theme's name property (the text cursor of entries)
-      "cursor",
-      // the window manager's (when the main window is mapped)
-      "_NET_WM_NAME", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_PROTOCOLS", "_NET_WM_STATE"};
-  Tk_Window main = Tk_MainWindow(interp_);
-  if (main == nullptr) throw TclError("prefetch_atoms: Tk is not loaded");
-  constexpr int n = static_cast<int>(sizeof names / sizeof names[0]);
-  Atom atoms[n];
-  XInternAtoms(Tk_Display(main), const_cast<char**>(names), n, False, atoms);
-}
-
 Obj Interp::call(const Arg* argv, std::size_t n) {
   ObjvBuffer objv(n);
   for (std::size_t i = 0; i < n; ++i) objv.data()[i] = argv[i].obj().get();

@@ -57,12 +57,6 @@ class Interp {
   // given its own -font drops its default font, and without a holder the
   // next widget has that default opened again from fontconfig.
   void keep_font_open(const std::string& font);
-  // Asks the X server for the atoms Tk interns one request at a time while
-  // the first window with entries and text is built and mapped (selection
-  // targets, the text cursor, the window manager protocols), all in one
-  // round trip (Tk must be loaded).  Xlib keeps the answers, so Tk's own
-  // requests for them are answered without waiting for the server.
-  void prefetch_atoms();
 
   // Runs one command given as an argument vector; returns its result.
   // Throws TclError with the interpreter's message when the command fails.

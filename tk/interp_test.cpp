@@ -165,13 +165,12 @@ TEST(JapaneseDialogTexts, TheFirstRealBoxAlreadySpeaksJapanese) {
 
 namespace {
 
-// Both start-up helpers need Tk; once it is loaded a held font still
+// Holding a font needs Tk; once it is loaded a held font still
 // follows its named font's configuration, and the main window goes with
 // the font held (the sanitizer build checks that it is freed once).
 TEST(Interp, HeldFontFollowsItsConfigurationAndGoesWithTheWindow) {
   tk::Interp interp;
   EXPECT_THROW(interp.keep_font_open("TkDefaultFont"), tk::TclError);
-  EXPECT_THROW(interp.prefetch_atoms(), tk::TclError);
   interp.load_tk();
   interp.keep_font_open("TkDefaultFont");
   interp.call({"pack", interp.call({"label", ".l", "-text", "対象DB"})});
@@ -182,18 +181,5 @@ TEST(Interp, HeldFontFollowsItsConfigurationAndGoesWithTheWindow) {
   interp.update();
 }
 
-// The atoms asked for ahead are the server's own: each names itself back.
-TEST(Interp, PrefetchedAtomsAreTheServersOwn) {
-  tk::Interp interp;
-  interp.load_tk();
-  interp.prefetch_atoms();
-  for (const char* name : {"TARGETS", "UTF8_STRING", "WM_PROTOCOLS", "_NET_WM_STATE"}) {
-    const std::string atom = interp.call_str({"winfo", "atom", name});
-    EXPECT_EQ(interp.call_str({"winfo", "atomname", atom}), name);
-  }
-  interp.call({"clipboard", "clear"});
-  interp.call({"clipboard", "append", "顧客"});
-  EXPECT_EQ(interp.call_str({"clipboard", "get"}), "顧客");
-}
 
 }  // namespace
