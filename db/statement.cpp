@@ -24,12 +24,12 @@ int bind_value(sqlite3_stmt* st, int i, const Value& v) {
   return sqlite3_bind_null(st, i);
 }
 
-// The bytes of column `i` of `st` as text or blob, as SQLite holds them.
-std::string column_bytes(sqlite3_stmt* st, int i, bool as_text) {
-  const void* p = as_text ? static_cast<const void*>(sqlite3_column_text(st, i))
-                          : sqlite3_column_blob(st, i);
-  const int n = sqlite3_column_bytes(st, i);
-  return p == nullptr ? std::string() : std::string(static_cast<const char*>(p), n);
+// The bytes of `v` as text or blob, where SQLite holds them.
+std::string_view value_bytes(sqlite3_value* v, bool as_text) {
+  // The pointer first, then the size: asking for the text may convert it.
+  const void* p = as_text ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+  const int n = sqlite3_value_bytes(v);
+  return p == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(p), n);
 }
 
 }  // namespace
@@ -113,23 +113,55 @@ std::vector<std::string> Statement::column_names() const {
   return names;
 }
 
-Value Statement::column(int i) const {
-  switch (sqlite3_column_type(stmt_, i)) {
+ColumnData Statement::column_data(int i) const {
+  // One look-up of the column, then reads of the value it gives, which
+  // stays SQLite's until the statement moves on: fewer calls than asking
+  // the statement for the type, the text and the size in turn.
+  sqlite3_value* v = sqlite3_column_value(stmt_, i);
+  ColumnData d;
+  switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-      return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+      d.type = ColumnData::Type::integer;
+      d.integer = static_cast<std::int64_t>(sqlite3_value_int64(v));
+      break;
     case SQLITE_FLOAT:
-      return sqlite3_column_double(stmt_, i);
+      d.type = ColumnData::Type::real;
+      d.real = sqlite3_value_double(v);
+      break;
     case SQLITE_BLOB:
-      return Blob{column_bytes(stmt_, i, false)};
-    case SQLITE_TEXT: {
-      std::string text = column_bytes(stmt_, i, true);
-      if (!text::is_valid_utf8(text)) {
+      d.type = ColumnData::Type::blob;
+      d.bytes = value_bytes(v, false);
+      break;
+    case SQLITE_TEXT:
+      d.type = ColumnData::Type::text;
+      d.bytes = value_bytes(v, true);
+      // A text is never null; SQLite gives null only when it ran out of
+      // memory making its UTF-8 form.
+      if (d.bytes.data() == nullptr) throw_error(connection(), SQLITE_NOMEM);
+      if (!text::is_valid_utf8(d.bytes)) {
         throw OperationalError("Could not decode to UTF-8 column '" + column_name(i) +
-                                   "' with text '" + text::replace_invalid_utf8(text) + "'",
+                                   "' with text '" + text::replace_invalid_utf8(d.bytes) + "'",
                                -1);
       }
-      return text;
-    }
+      break;
+    default:
+      break;
+  }
+  return d;
+}
+
+Value Statement::column(int i) const { return to_value(column_data(i)); }
+
+Value to_value(const ColumnData& d) {
+  switch (d.type) {
+    case ColumnData::Type::integer:
+      return d.integer;
+    case ColumnData::Type::real:
+      return d.real;
+    case ColumnData::Type::text:
+      return std::string(d.bytes);
+    case ColumnData::Type::blob:
+      return Blob{std::string(d.bytes)};
     default:
       return Null{};
   }

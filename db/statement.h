@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,19 @@
 #include "db/value.h"
 
 namespace db {
+
+// One value of a result row where SQLite holds it: its type, a number's
+// value, or a text's or blob's bytes (see Statement::column_data).
+struct ColumnData {
+  enum class Type { null, integer, real, text, blob };
+  Type type = Type::null;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string_view bytes;
+};
+
+// The value `d` stands for, its bytes copied.
+Value to_value(const ColumnData& d);
 
 class Statement {
  public:
@@ -57,6 +71,12 @@ class Statement {
   // Column `i` (from 0) of the current row.  Text that is not valid UTF-8
   // throws OperationalError (code -1) naming the column.
   Value column(int i) const;
+
+  // Column `i` (from 0) of the current row as SQLite holds it, without a
+  // copy: a text's or blob's bytes stay valid until the next step(),
+  // rewind(), reset() or the statement's end.  Text that is not valid UTF-8
+  // throws as column() does.
+  ColumnData column_data(int i) const;
 
   // All columns of the current row, as column() reads them.
   Row row() const;
