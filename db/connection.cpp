@@ -1,11 +1,13 @@
 #include "db/connection.h"
 
 #include <climits>
+#include <system_error>
 #include <utility>
 
 #include "db/error.h"
 #include "db/sql_scan.h"
 #include "db/throw_error.h"
+#include "platform/platform.h"
 
 namespace db {
 namespace {
@@ -37,10 +39,37 @@ void configure(sqlite3* db) {
   if (rc != SQLITE_OK) throw_error(db, rc);
 }
 
+// Removes a rollback journal that a writer killed before it first synced
+// it left beside the database.  Such a journal is "cold": its header is
+// still zero, the database file was never touched, and SQLite ignores it,
+// but it would stay on disk until the next change.  Under a write lock no
+// other connection can be writing a journal, and taking the lock has
+// already rolled back and removed a hot one, so a journal still there is
+// such a leftover.  Never waits for a lock and never fails: a database that
+// is busy, read-only or not a file keeps whatever is there.
+void remove_cold_journal(sqlite3* db) {
+  const char* name = sqlite3_db_filename(db, "main");
+  if (name == nullptr || *name == '\0') return;
+  const char* journal = sqlite3_filename_journal(name);
+  if (journal == nullptr || !platform::path_exists(journal)) return;
+  sqlite3_busy_timeout(db, 0);
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (platform::path_exists(journal)) {
+      try {
+        platform::delete_file(journal);
+      } catch (const std::system_error&) {
+        // Left for SQLite to reuse with the next change.
+      }
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 }  // namespace
 
 Connection::Connection(const std::string& path) : db_(open_database(path)) {
   try {
+    remove_cold_journal(db_);
     configure(db_);
   } catch (...) {
     sqlite3_close_v2(db_);

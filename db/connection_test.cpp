@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -157,6 +158,42 @@ TEST(Connection, CommitMakesChangesVisibleAndRollbackUndoesThem) {
 
   Connection other(path);
   EXPECT_EQ(other.execute("SELECT x FROM t").fetchall(), (std::vector<Row>{{std::int64_t{1}}}));
+}
+
+TEST(Connection, OpeningRemovesAColdJournalAKilledWriterLeft) {
+  // What a writer killed before its first journal sync leaves: an empty
+  // journal, or one whose header is still zero.
+  for (const std::string& left : {std::string(), std::string(512, '\0') + "page bytes"}) {
+    TestFolder dir;
+    const std::string path = dir.file("t.db");
+    {
+      Connection c(path);
+      c.execute("CREATE TABLE t(x)");
+      c.execute("INSERT INTO t VALUES (1)");
+      c.commit();
+    }
+    std::ofstream(path + "-journal", std::ios::binary) << left;
+    Connection c(path);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << left.size();
+    EXPECT_EQ(c.execute("SELECT x FROM t").fetchall(), (std::vector<Row>{{std::int64_t{1}}}));
+  }
+}
+
+TEST(Connection, OpeningLeavesTheJournalOfAnOpenWriteAlone) {
+  TestFolder dir;
+  const std::string path = dir.file("t.db");
+  Connection writer(path);
+  writer.execute("CREATE TABLE t(x)");
+  writer.execute("INSERT INTO t VALUES (1)");
+  ASSERT_TRUE(writer.in_transaction());
+  ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+
+  Connection reader(path);
+  EXPECT_TRUE(std::filesystem::exists(path + "-journal"));
+  EXPECT_EQ(reader.execute("SELECT count(*) FROM t").fetchall(), (std::vector<Row>{{std::int64_t{0}}}));
+  writer.rollback();
+  EXPECT_EQ(reader.execute("SELECT count(*) FROM t").fetchall(), (std::vector<Row>{{std::int64_t{0}}}));
+  EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 }
 
 TEST(Connection, RunRepeatsAPreparedInsertInOneTransaction) {

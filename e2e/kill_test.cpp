@@ -60,12 +60,6 @@ std::string integrity(const std::string& db_path) {
   return rows.size() == 1 ? text::value_form(rows[0][0]) : "several problems";
 }
 
-// Runs one write transaction that changes nothing the user sees.
-void touch_database(const std::string& db_path) {
-  db::Connection conn(db_path);
-  conn.execute("PRAGMA user_version = 0");
-}
-
 std::set<std::string> names_in(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
@@ -141,9 +135,8 @@ int run_scenario(const Scenario& s, const std::string& root, int kills, std::mt1
     const std::string check = integrity(db_file(folder));
     const std::string now = contents(db_file(folder));
     // A journal that the kill cut off before its header was on disk is not
-    // hot: SQLite ignores it and removes it at the next write, which is
-    // what the user's next change would do.
-    touch_database(db_file(folder));
+    // hot: the integrity check's connection, like every connection of the
+    // program, has removed it.
     const std::set<std::string> left = names_in(folder);
     const bool ok = check == "ok" && (now == before || now == after) && left == files;
     if (ok) {

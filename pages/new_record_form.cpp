@@ -11,6 +11,7 @@
 #include "db/quote.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "pages/common/field_text.h"
 #include "text/ascii.h"
 #include "text/unicode.h"
 #include "text/value_forms.h"
@@ -54,7 +55,11 @@ DateDefault other_date_default(const db::Value& v, FormHost host) {
 
 }  // namespace
 
-std::string FormField::text() const { return entry.call_str({"get"}); }
+std::string FormField::text() const {
+  std::string now = entry.call_str({"get"});
+  if (whole && now == shown) return *whole;
+  return now;
+}
 
 void FormEntries::add(std::string column, FormField field) { items_.emplace_back(std::move(column), std::move(field)); }
 
@@ -191,7 +196,12 @@ FormField NewRecordForm::make_field(const std::string& column, const db::Value& 
     field.date = date;
   } else {
     field.widget = field.entry = tk::Widget::create(scroll_frame, "entry");
-    field.entry.call({"insert", 0, field_default(stored)});
+    std::string text = field_default(stored);
+    if (text.size() > kFieldTextLimit) {
+      field.shown = field_shown(text);
+      field.whole = std::move(text);
+    }
+    field.entry.call({"insert", 0, field.whole ? field.shown : text});
   }
   field.widget.grid({"-row", row + 1, "-column", col, "-padx", 5, "-pady", 5, "-sticky", "w"});
   return field;

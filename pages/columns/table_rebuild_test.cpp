@@ -104,7 +104,6 @@ TEST(TableRebuild, AKilledRebuildLeavesTheTableAsBeforeOrFullyRebuilt) {
   std::uniform_int_distribution<long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 3 / 2);
   int unchanged = 0;
   int rebuilt = 0;
-  int cold_journals = 0;
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     fs::copy_file(base, work, fs::copy_options::overwrite_existing);
@@ -135,23 +134,11 @@ TEST(TableRebuild, AKilledRebuildLeavesTheTableAsBeforeOrFullyRebuilt) {
       ++rebuilt;
     }
     EXPECT_EQ(integrity(work), "ok");
-    // A kill before the journal was first synced leaves a cold journal
-    // (its header not yet written, the database file untouched), which
-    // SQLite ignores and removes with the next change; a hot one was rolled
-    // back and removed by the read above.
-    const std::string journal = work + "-journal";
-    if (fs::exists(journal)) {
-      ++cold_journals;
-      std::string header(8, '\x01');
-      std::ifstream(journal, std::ios::binary).read(header.data(), 8);
-      EXPECT_EQ(header, std::string(8, '\0'));
-      db::Connection c(work);
-      c.execute("PRAGMA user_version = 1");
-    }
+    // A kill before the journal was first synced leaves a cold journal,
+    // which the program's next connection removes: nothing stays behind.
     EXPECT_EQ(listing(dir.path), (Names{"base.db", "work.db"}));
   }
-  std::printf("killed rebuilds: %d left as before, %d fully rebuilt, %d cold journals removed by the next change\n",
-              unchanged, rebuilt, cold_journals);
+  std::printf("killed rebuilds: %d left as before, %d fully rebuilt\n", unchanged, rebuilt);
   EXPECT_GT(unchanged, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/error.h"
+#include "pages/common/field_text.h"
 #include "pages/records/page_two.h"
 #include "pages/records/record_cells.h"
 #include "pages/records/record_queries.h"
@@ -119,7 +120,9 @@ void PageTwo::build_panel(const std::vector<std::string>& columns, const db::Row
         .grid({"-row", row, "-column", column, "-padx", 5, "-pady", std::vector<std::string>{"5", "0"}, "-sticky", "w"});
     tk::Widget entry =
         tk::Widget::create(fields, "entry", {"-bg", key ? "lightgray" : "white", "-state", "normal"});
-    const std::string shown = text::value_form(values[i]);
+    // Left as shown, even a field showing only the start of a long text
+    // keeps the stored value (DoUpdate).
+    const std::string shown = field_shown(text::value_form(values[i]));
     entry.call({"insert", 0, shown});
     if (key) entry.configure({"-state", "readonly"});
     entry.grid({"-row", row + 1, "-column", column, "-padx", 5, "-pady", std::vector<std::string>{"0", "5"}, "-sticky", "w"});

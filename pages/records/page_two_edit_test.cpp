@@ -113,6 +113,36 @@ TEST_F(EditTest, UntouchedFieldsKeepTheirValuesAndTypes) {
             (Names{"('null', '42', 'text', 43, 'integer', '', 'text')"}));
 }
 
+TEST_F(EditTest, ALongTextIsShownByItsStartAndKeptUnlessEdited) {
+  std::string huge;
+  for (int i = 0; i < 349525; ++i) huge += "あ";  // just over 1 MiB
+  huge += "end";
+  select("long.db", {"CREATE TABLE t(id INTEGER PRIMARY KEY, note TEXT, n)",
+                     "INSERT INTO t VALUES (1, '" + huge + "', 1)"});
+  navigate();
+  open_row(0);
+  std::string shown;
+  for (const auto& [name, entry] : page().entry_widgets)
+    if (name == "note") shown = entry.call_str({"get"});
+  const std::string marker = " …（省略: 残り ";
+  const std::size_t at = shown.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(huge.compare(0, at, shown, 0, at), 0);
+  EXPECT_EQ(shown.substr(at), marker + std::to_string(huge.size() - at) + " バイト）");
+
+  set_field("n", "7");
+  invoke(panel_button("更新"));
+  EXPECT_EQ(rows("SELECT length(note), substr(note, -3), n FROM t"), (Names{"(349528, 'end', '7')"}));
+
+  open_row(0);
+  set_field("note", shown + "!");
+  invoke(panel_button("更新"));
+  const std::string edited = shown + "!";
+  const auto characters = std::count_if(edited.begin(), edited.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  EXPECT_EQ(rows("SELECT length(note), substr(note, -2) FROM t"),
+            (Names{"(" + std::to_string(characters) + ", '）!')"}));
+}
+
 TEST_F(EditTest, RepeatedFirstValuesOnlyTheOpenedRowChangesOrGoes) {
   select("rep.db", {"CREATE TABLE t(k TEXT, id INTEGER, v TEXT)",
                     "INSERT INTO t VALUES ('a', 1, 'one'), ('a', 1, 'two'), ('a', 1, 'three')"});

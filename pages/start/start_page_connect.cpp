@@ -13,6 +13,7 @@
 #include "db/transaction.h"
 #include "pages/start/start_page.h"
 #include "text/ascii.h"
+#include "text/shortened.h"
 #include "text/value_forms.h"
 #include "tk/obj.h"
 
@@ -39,30 +40,16 @@ std::vector<db::Row> newest_rows(db::Connection& c, const std::string& table) {
   return c.execute(db::newest_rows_sql(table, 5)).fetchall();
 }
 
-// The longest printed row the preview shows in full.  Tk's text widget
-// lays out a line as a whole each time it measures it, and a wrapped line
-// of megabytes keeps the window busy for minutes: a longer row is shown by
-// its start and a marker that says how much is left out.  The data itself
-// is never changed.
+// The longest printed row the preview shows in full: a longer one is shown
+// by its start (see text/shortened.h).
 constexpr std::size_t kPreviewLineLimit = 2000;
-
-// `line` cut to kPreviewLineLimit bytes at a character boundary, with the
-// marker, when it is longer.
-std::string preview_line(std::string line) {
-  if (line.size() <= kPreviewLineLimit) return line;
-  std::size_t cut = kPreviewLineLimit;
-  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-  const std::size_t left_out = line.size() - cut;
-  line.resize(cut);
-  return line + " …（省略: 残り " + std::to_string(left_out) + " バイト）";
-}
 
 // Replaces the caption and the printed rows with those of `rows`.
 void show_rows(const StartPage& p, const std::vector<db::Row>& rows) {
   p.ent7.call({"delete", 0, "end"});
   p.text8.call({"delete", "1.0", "end"});
   if (!rows.empty()) p.ent7.call({"insert", 0, kCaption});
-  for (const db::Row& row : rows) p.text8.call({"insert", "end", preview_line(text::printed_row(row)) + "\n"});
+  for (const db::Row& row : rows) p.text8.call({"insert", "end", text::shortened(text::printed_row(row), kPreviewLineLimit) + "\n"});
 }
 
 // Replaces text6 with the names as a Tcl list.

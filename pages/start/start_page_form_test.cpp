@@ -7,6 +7,7 @@
 
 #include "db/connection.h"
 #include "db/error.h"
+#include "pages/common/field_text.h"
 #include "pages/new_record_form.h"
 #include "pages/start/start_page.h"
 #include "testing/gui_fixture.h"
@@ -301,6 +302,63 @@ TEST_F(FormTest, CancelThenSelectingBringsTheFormBack) {
   interp->call({"event", "generate", page().lstb.path(), "<<ListboxSelect>>"});
   EXPECT_TRUE(form().scroll_frame.exists());
   EXPECT_EQ(field("name").text(), "a");
+}
+
+
+// ---- defaults too long to show ----
+
+class HugeDefaultTest : public FormTest {
+ protected:
+  // A table whose newest row holds a 1 MiB text (three bytes a character,
+  // with a NUL inside) in `note`.
+  void SetUp() override {
+    FormTest::SetUp();
+    for (int i = 0; i < 1024 * 1024 / 3; ++i) huge += i == 100 ? std::string(1, '\0') : std::string("あ");
+    const std::string file = make_db("form.db", {"CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, note TEXT)"});
+    {
+      db::Connection c(file);
+      c.execute("INSERT INTO t(name, note) VALUES ('n', ?)", {huge});
+      c.commit();
+    }
+    dialogs.paths.push_back(file);
+    invoke(page().btn1);
+    path = file;
+    ASSERT_TRUE(page().form) << "no form was built";
+  }
+  // The stored notes in ROWID order, checked byte for byte.
+  std::vector<bool> notes_equal_to(const std::string& expected) {
+    std::vector<bool> out;
+    db::Connection c(path);
+    for (const db::Row& r : c.execute("SELECT note FROM t ORDER BY id").fetchall())
+      out.push_back(std::get<std::string>(r[0]) == expected);
+    return out;
+  }
+  std::string huge;
+};
+
+TEST_F(HugeDefaultTest, TheFieldShowsTheStartWithAMarker) {
+  const std::string shown = field("note").entry.call_str({"get"});
+  const std::string marker = " …（省略: 残り ";
+  const std::size_t at = shown.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_LE(at, pages::kFieldTextLimit);
+  EXPECT_EQ(huge.compare(0, at, shown, 0, at), 0);
+  EXPECT_EQ(shown.substr(at), marker + std::to_string(huge.size() - at) + " バイト）");
+}
+
+TEST_F(HugeDefaultTest, AnUntouchedFieldSavesTheWholeValue) {
+  invoke(form().save_button);
+  EXPECT_EQ(boxes(), Names{"成功|データが保存されました。"});
+  EXPECT_EQ(notes_equal_to(huge), (std::vector<bool>{true, true}));
+}
+
+TEST_F(HugeDefaultTest, AnEditedFieldSavesWhatItShows) {
+  // Typing after the marker keeps the shown start: that text is stored.
+  const std::string shown = field("note").entry.call_str({"get"});
+  field("note").entry.call({"insert", "end", "!"});
+  invoke(form().save_button);
+  EXPECT_EQ(notes_equal_to(huge), (std::vector<bool>{true, false}));
+  EXPECT_EQ(notes_equal_to(shown + "!"), (std::vector<bool>{false, true}));
 }
 
 }  // namespace
