@@ -1,23 +1,10 @@
 #include "csv/utf8_validator.h"
 
-#include <cstring>
+#include "text/utf8.h"
 
 namespace csv {
 
 namespace {
-
-// Skips ASCII bytes eight at a time; returns the index of the first byte
-// at or after `i` that may be non-ASCII (or a position within the last
-// seven bytes).
-std::size_t skip_ascii(const unsigned char* p, std::size_t i, std::size_t n) {
-  while (i + 8 <= n) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, sizeof word);
-    if (word & 0x8080808080808080ULL) break;
-    i += 8;
-  }
-  return i;
-}
 
 inline bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -47,7 +34,7 @@ std::size_t Utf8Validator::feed(const unsigned char* p, std::size_t n) {
       ++i;
       continue;
     }
-    i = skip_ascii(p, i, n);
+    i = text::skip_ascii(p, i, n);
     if (i == n) break;
     const unsigned char c = p[i];
     if (c < 0x80) {

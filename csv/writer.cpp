@@ -1,5 +1,7 @@
 #include "csv/writer.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "csv/error.h"
@@ -8,22 +10,39 @@ namespace csv {
 
 namespace {
 
-// Output is handed to the stream in pieces of about this size.
-constexpr std::size_t kSpillSize = 256 * 1024;
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-// True when `field` must be enclosed in double quotes.
+// Nonzero when one of the eight bytes of `word` equals `c`.
+constexpr std::uint64_t has_byte(std::uint64_t word, unsigned char c) {
+  const std::uint64_t x = word ^ (kOnes * c);
+  return (x - kOnes) & ~x & kHighBits;
+}
+
+// True for the bytes that make a field need double quotes.
+constexpr bool special(unsigned char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+
+// True when `field` must be enclosed in double quotes.  Looks at eight
+// bytes at a time: the fields of a table are mostly short and plain.
 bool needs_quotes(std::string_view field) {
-  for (const char c : field) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  const auto* p = reinterpret_cast<const unsigned char*>(field.data());
+  const std::size_t n = field.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if (has_byte(word, ',') | has_byte(word, '"') | has_byte(word, '\r') | has_byte(word, '\n')) return true;
+  }
+  for (; i < n; ++i) {
+    if (special(p[i])) return true;
   }
   return false;
 }
 
 }  // namespace
 
-Writer::Writer(std::FILE* f, std::string name) : file_(f), name_(std::move(name)) {
-  buf_.reserve(kSpillSize + 1024);
-}
+Writer::Writer(std::FILE* f, std::string name)
+    : file_(f), name_(std::move(name)), buf_(new char[kBufferSize]) {}
 
 Writer::Writer(FilePtr owned, std::string name) : Writer(owned.get(), std::move(name)) {
   owned_ = std::move(owned);
@@ -37,13 +56,11 @@ Writer::Writer(Writer&& other) noexcept
     : owned_(std::move(other.owned_)),
       file_(std::exchange(other.file_, nullptr)),
       name_(std::move(other.name_)),
-      buf_(std::move(other.buf_)) {
-  other.buf_.clear();
-}
+      buf_(std::move(other.buf_)),
+      used_(std::exchange(other.used_, 0)) {}
 
 Writer::~Writer() {
-  if (file_ != nullptr && !buf_.empty())
-    std::fwrite(buf_.data(), 1, buf_.size(), file_);
+  if (file_ != nullptr && used_ > 0) std::fwrite(buf_.get(), 1, used_, file_);
 }
 
 void Writer::write_row(const std::vector<std::string>& fields) {
@@ -58,43 +75,55 @@ template <class Field>
 void Writer::write_fields(std::size_t count, Field field) {
   if (file_ == nullptr) throw Error("cannot write file: it is closed");
   if (count == 1 && field(0).empty()) {
-    buf_ += "\"\"";
+    append("\"\"", 2);
   } else {
     for (std::size_t i = 0; i < count; ++i) {
-      if (i > 0) buf_ += ',';
+      if (i > 0) append(',');
       append_field(field(i));
     }
   }
-  buf_ += "\r\n";
-  if (buf_.size() >= kSpillSize) spill();
+  append("\r\n", 2);
 }
 
 void Writer::append_field(std::string_view field) {
   if (!needs_quotes(field)) {
-    buf_ += field;
+    append(field.data(), field.size());
     return;
   }
-  buf_ += '"';
+  append('"');
   for (std::size_t start = 0;;) {
     const std::size_t quote = field.find('"', start);
     if (quote == std::string_view::npos) {
-      buf_ += field.substr(start);
+      append(field.data() + start, field.size() - start);
       break;
     }
-    buf_ += field.substr(start, quote + 1 - start);  // through the quote
-    buf_ += '"';                                     // ... and once more
+    append(field.data() + start, quote + 1 - start);  // through the quote
+    append('"');                                      // ... and once more
     start = quote + 1;
   }
-  buf_ += '"';
+  append('"');
+}
+
+void Writer::append(const char* p, std::size_t n) {
+  if (n == 0) return;  // p may be null then
+  if (n > kBufferSize - used_) {
+    spill();
+    if (n >= kBufferSize) {
+      write_out(p, n);
+      return;
+    }
+  }
+  std::memcpy(buf_.get() + used_, p, n);
+  used_ += n;
 }
 
 void Writer::spill() {
-  if (buf_.empty()) return;
-  const std::size_t size = buf_.size();
-  const std::size_t written = std::fwrite(buf_.data(), 1, size, file_);
-  buf_.clear();
-  if (written != size)
-    throw Error(io_failure("cannot write file", name_));
+  const std::size_t size = std::exchange(used_, 0);
+  write_out(buf_.get(), size);
+}
+
+void Writer::write_out(const char* p, std::size_t n) {
+  if (n > 0 && std::fwrite(p, 1, n, file_) != n) throw Error(io_failure("cannot write file", name_));
 }
 
 void Writer::flush() {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,13 +57,26 @@ class Writer {
   template <class Field>
   void write_fields(std::size_t count, Field field);
   void append_field(std::string_view field);
+  // Appends `n` bytes at `p`; what does not fit in the buffer goes to the
+  // stream.  Throws on failure.
+  void append(const char* p, std::size_t n);
+  void append(char c) {
+    if (used_ == kBufferSize) spill();
+    buf_[used_++] = c;
+  }
   // Writes the buffer to the stream and empties it; throws on failure.
   void spill();
+  // Writes `n` bytes at `p` to the stream; throws on failure.
+  void write_out(const char* p, std::size_t n);
+
+  // Output is handed to the stream in pieces of this size.
+  static constexpr std::size_t kBufferSize = 256 * 1024;
 
   FilePtr owned_;
   std::FILE* file_;
   std::string name_;  // path for messages; empty for a caller's stream
-  std::string buf_;
+  std::unique_ptr<char[]> buf_;
+  std::size_t used_ = 0;  // bytes of buf_ not yet handed to the stream
 };
 
 }  // namespace csv

@@ -77,6 +77,84 @@ TEST(CsvWriter, RoundTripsThroughTheReader) {
   EXPECT_TRUE(back == rows);
 }
 
+// The bytes of one field as the format wants them, spelled out byte by byte.
+std::string expected_field(const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string out = "\"";
+  for (const char c : field) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+// The bytes of `rows` as the format wants them.
+std::string expected_rows(const std::vector<Row>& rows) {
+  std::string out;
+  for (const Row& r : rows) {
+    if (r.size() == 1 && r[0].empty()) {
+      out += "\"\"";
+    } else {
+      for (std::size_t i = 0; i < r.size(); ++i) out += (i > 0 ? "," : "") + expected_field(r[i]);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+// Writes `rows` through both entry points and returns what reached the file.
+std::string written(const std::vector<Row>& rows) {
+  csv::FilePtr f(std::tmpfile());
+  if (!f) return "(no temporary file)";
+  {
+    csv::Writer writer(f.get());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i % 2 == 0) {
+        writer.write_row(rows[i]);
+      } else {
+        const std::vector<std::string_view> views(rows[i].begin(), rows[i].end());
+        writer.write_row(views.data(), views.size());
+      }
+    }
+    writer.flush();
+  }
+  return contents(f.get());
+}
+
+// Every byte that calls for quotes, and bytes that differ from one of them
+// by a single bit, at every place of fields up to three words long: the
+// writer looks at eight bytes at a time.
+TEST(CsvWriter, QuotesWhereverTheSpecialByteStands) {
+  const char probes[] = {',', '"', '\r', '\n', '-', '#', '\x0C', '\x0B', '\x0E', '\xAC', '\xA2', '\x8A', '\0'};
+  std::vector<Row> rows;
+  for (std::size_t length = 1; length <= 24; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char probe : probes) {
+        std::string field(length, 'a');
+        field[at] = probe;
+        rows.push_back({field, "b"});
+      }
+    }
+  }
+  EXPECT_EQ(written(rows), expected_rows(rows));
+}
+
+// Fields that straddle the writer's buffer, fill it exactly or outgrow it,
+// quoted and bare: the bytes come out as if written in one piece.
+TEST(CsvWriter, FieldsAcrossAndBeyondTheBufferComeOutWhole) {
+  std::vector<Row> rows;
+  for (int i = 0; i < 40000; ++i) rows.push_back({std::string(i % 37, 'x') + (i % 3 == 0 ? "\"q\"" : "z"), "y,z"});
+  rows.push_back({std::string(256 * 1024, 'b')});
+  rows.push_back({std::string(256 * 1024 - 2, 'c')});
+  std::string big(700 * 1024, 'd');
+  for (std::size_t i = 0; i < big.size(); i += 4093) big[i] = '"';
+  rows.push_back({big, std::string(300 * 1024, 'e'), ""});
+  for (int i = 0; i < 1000; ++i) rows.push_back({"tail", std::string(i, '"')});
+  const std::string out = written(rows);
+  EXPECT_EQ(out.size(), expected_rows(rows).size());
+  EXPECT_TRUE(out == expected_rows(rows));
+}
+
 TEST(CsvWriter, CreatesAFileAndReportsFailures) {
   const std::string path = ::testing::TempDir() + "csv_writer_test.csv";
   {

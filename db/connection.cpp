@@ -13,11 +13,13 @@ namespace db {
 namespace {
 
 // Opens `path` read-write-create; throws OperationalError with SQLite's
-// message when that fails.
+// message when that fails.  A connection is only ever used by the thread
+// that made it, so SQLite need not lock it on every call (reading a row's
+// columns would otherwise take and release a mutex per value).
 sqlite3* open_database(const std::string& path) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+  const int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) return db;
   const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   const int code = db != nullptr ? sqlite3_extended_errcode(db) : rc;

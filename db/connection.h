@@ -21,7 +21,9 @@ class Connection {
   // Opens `path` read-write, creating the file when it is missing (":memory:"
   // gives a private in-memory database).  The connection waits up to two
   // seconds on a locked database and reads double-quoted words that name no
-  // column as text literals.  Throws OperationalError when it cannot open.
+  // column as text literals.  Only the thread that opens a connection may
+  // use it (and its statements).  Throws OperationalError when it cannot
+  // open.
   explicit Connection(const std::string& path);
   // Closes the connection; an open transaction is rolled back.
   ~Connection();

@@ -24,13 +24,12 @@ int bind_value(sqlite3_stmt* st, int i, const Value& v) {
   return sqlite3_bind_null(st, i);
 }
 
-// The bytes of column `i` of `st` as text or blob, where SQLite holds them.
-std::string_view column_bytes(sqlite3_stmt* st, int i, bool as_text) {
-  // The pointer first: reading it may convert the value, which sets its size.
-  const void* p = as_text ? static_cast<const void*>(sqlite3_column_text(st, i))
-                          : sqlite3_column_blob(st, i);
-  const int n = sqlite3_column_bytes(st, i);
-  return p == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n));
+// The bytes of `v` as text or blob, where SQLite holds them.
+std::string_view value_bytes(sqlite3_value* v, bool as_text) {
+  // The pointer first, then the size: asking for the text may convert it.
+  const void* p = as_text ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+  const int n = sqlite3_value_bytes(v);
+  return p == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(p), n);
 }
 
 }  // namespace
@@ -117,23 +116,30 @@ std::vector<std::string> Statement::column_names() const {
 Value Statement::column(int i) const { return to_value(column_view(i)); }
 
 ValueView Statement::column_view(int i) const {
+  // One look-up of the column, then reads of the value it gives, which
+  // stays SQLite's until the statement moves on: fewer calls than asking
+  // the statement for the type, the text and the size in turn.
+  sqlite3_value* value = sqlite3_column_value(stmt_, i);
   ValueView v;
-  switch (sqlite3_column_type(stmt_, i)) {
+  switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
       v.kind = ValueView::Kind::integer;
-      v.integer = static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+      v.integer = static_cast<std::int64_t>(sqlite3_value_int64(value));
       break;
     case SQLITE_FLOAT:
       v.kind = ValueView::Kind::real;
-      v.real = sqlite3_column_double(stmt_, i);
+      v.real = sqlite3_value_double(value);
       break;
     case SQLITE_BLOB:
       v.kind = ValueView::Kind::blob;
-      v.bytes = column_bytes(stmt_, i, false);
+      v.bytes = value_bytes(value, false);
       break;
     case SQLITE_TEXT:
       v.kind = ValueView::Kind::text;
-      v.bytes = column_bytes(stmt_, i, true);
+      v.bytes = value_bytes(value, true);
+      // A text is never null; SQLite gives null only when it ran out of
+      // memory making its UTF-8 form.
+      if (v.bytes.data() == nullptr) throw_error(connection(), SQLITE_NOMEM);
       if (!text::is_valid_utf8(v.bytes)) {
         throw OperationalError("Could not decode to UTF-8 column '" + column_name(i) +
                                    "' with text '" + text::replace_invalid_utf8(v.bytes) + "'",

@@ -1,5 +1,8 @@
 #include "text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace text {
 namespace {
 
@@ -73,9 +76,28 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+std::size_t skip_ascii(const unsigned char* p, std::size_t i, std::size_t n) {
+  while (i + 8 <= n) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if (word & 0x8080808080808080ULL) break;
+    i += 8;
+  }
+  return i;
+}
+
 bool is_valid_utf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   bool valid = true;
-  for (std::size_t pos = 0; pos < bytes.size() && valid;) pos += scan_sequence(bytes, pos, valid);
+  for (std::size_t pos = 0; pos < bytes.size() && valid;) {
+    pos = skip_ascii(p, pos, bytes.size());
+    if (pos == bytes.size()) break;
+    if (p[pos] < 0x80) {
+      ++pos;
+    } else {
+      pos += scan_sequence(bytes, pos, valid);
+    }
+  }
   return valid;
 }
 

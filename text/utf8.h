@@ -19,6 +19,11 @@ char32_t next_code_point(std::string_view s, std::size_t& pos);
 // U+10FFFF, which UTF-8 cannot hold, is written as U+FFFD.
 void append_utf8(std::string& out, char32_t c);
 
+// Skips ASCII bytes of p[0, n) from index `i`, eight at a time; returns the
+// index of the first byte at or after `i` that may not be ASCII (the ones
+// in the last seven bytes are not looked at).
+std::size_t skip_ascii(const unsigned char* p, std::size_t i, std::size_t n);
+
 // True when `bytes` is well-formed UTF-8.
 bool is_valid_utf8(std::string_view bytes);
 

@@ -33,6 +33,20 @@ TEST(TextUtf8, ReplacesEachMaximalBadSubsequenceOnce) {
   }
 }
 
+// The check skips plain ASCII eight bytes at a time: a bad or a good
+// sequence is found wherever it stands in the text, at its end included.
+TEST(TextUtf8, ChecksSequencesAtEveryPlace) {
+  const std::string bad[] = {"\xFF", "\x80", "\xE3\x81", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
+  const std::string good[] = {"\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80", std::string(1, '\0'), "\x7F"};
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      const std::string before(at, 'a'), after(length - at, 'b');
+      for (const std::string& s : bad) EXPECT_FALSE(is_valid_utf8(before + s + after)) << length << " " << at;
+      for (const std::string& s : good) EXPECT_TRUE(is_valid_utf8(before + s + after)) << length << " " << at;
+    }
+  }
+}
+
 // Decoding agrees with the check: the same sequences become U+FFFD.
 TEST(TextUtf8, DecodesAndEncodesRoundTrip) {
   const std::string s = "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80\xED\xA0\x80z";

@@ -128,18 +128,23 @@ class ReplacingFile {
   std::optional<platform::StagedFile> staged_;
 };
 
-// Reads the current row of `select` into `values` and points `fields` at
-// each value's CSV field: a text as it is stored (no copy needed), anything
-// else through its CSV field form, kept in `forms`.
-void read_fields(const db::Statement& select, std::vector<db::Value>& values, std::vector<std::string>& forms,
-                 std::vector<std::string_view>& fields) {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    values[i] = select.column(static_cast<int>(i));
-    if (const auto* s = std::get_if<std::string>(&values[i])) {
-      fields[i] = *s;
-    } else {
-      forms[i] = text::csv_field_form(values[i]);
-      fields[i] = forms[i];
+// Points `fields` at the CSV field texts of the current row of `select`: a
+// text where SQLite holds it (no copy), NULL as an empty field, anything
+// else through its CSV field form, kept in `forms`.  The views stay valid
+// until the statement moves on.
+void read_fields(const db::Statement& select, std::vector<std::string>& forms, std::vector<std::string_view>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const db::ValueView d = select.column_view(static_cast<int>(i));
+    switch (d.kind) {
+      case db::ValueView::Kind::text:
+        fields[i] = d.bytes;
+        continue;
+      case db::ValueView::Kind::null:
+        fields[i] = std::string_view();
+        continue;
+      default:
+        forms[i] = text::csv_field_form(db::to_value(d));
+        fields[i] = forms[i];
     }
   }
 }
@@ -167,11 +172,10 @@ void export_csv(db::Connection& conn, const std::string& table, const std::strin
   ReplacingFile out(target);
   csv::Writer writer(out.stream(), out.name());
   writer.write_row(select.column_names());
-  std::vector<db::Value> values(width);
   std::vector<std::string> forms(width);
   std::vector<std::string_view> fields(width);
   while (select.step()) {
-    read_fields(select, values, forms, fields);
+    read_fields(select, forms, fields);
     writer.write_row(fields.data(), width);
   }
   writer.flush();

@@ -223,6 +223,40 @@ TEST_F(CsvExportTest, FieldFormsAreWrittenByteForByte) {
                                 "日本語,-inf\r\n");
 }
 
+// Texts are written from where SQLite holds them and the other values from
+// their forms: a NUL inside a text, a text larger than the writer's buffer,
+// every type in one column from row to row (each row's own value, never the
+// previous row's).
+TEST_F(CsvExportTest, EveryValueIsItsOwnRowsValue) {
+  std::string huge(600 * 1024, 'h');
+  for (std::size_t i = 0; i < huge.size(); i += 1000) huge[i] = '"';
+  std::string huge_field = "\"";
+  for (const char c : huge) huge_field += c == '"' ? "\"\"" : std::string(1, c);
+  huge_field += "\"";
+  const std::vector<db::Row> values = {
+      {std::string("a\0b", 3), std::int64_t{INT64_MIN}},
+      {std::int64_t{12345678901234567}, std::string("x")},
+      {db::Null{}, 2.5},
+      {huge, db::Blob{"q"}},
+      {std::string(), db::Null{}},
+      {std::string("\"\0,", 3), std::string("last")},
+  };
+  {
+    db::Connection conn(db_path);
+    conn.execute("CREATE TABLE m(a, b)");
+    for (const db::Row& row : values) conn.execute("INSERT INTO m VALUES (?, ?)", row);
+    conn.commit();
+  }
+  const std::string out = dir.file("out.csv");
+  EXPECT_EQ(export_failure("m", out), "none");
+  const std::string expected = std::string("a,b\r\n") + std::string("a\0b", 3) + ",-9223372036854775808\r\n" +
+                               "12345678901234567,x\r\n" + ",2.5\r\n" + huge_field + ",b'q'\r\n" + ",\r\n" +
+                               std::string("\"\"\"\0,\",last\r\n", 13);
+  const std::string got = read_file(out);
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected);
+}
+
 TEST_F(CsvExportTest, AnEmptyTableGivesItsHeaderRow) {
   db::Connection(db_path).execute("CREATE TABLE e(x, \"y,z\")");
   const std::string out = dir.file("out.csv");
