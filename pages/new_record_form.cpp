@@ -57,7 +57,7 @@ DateDefault other_date_default(const db::Value& v, FormHost host) {
 
 std::string FormField::text() const {
   std::string now = entry.call_str({"get"});
-  if (whole && now == shown) return *whole;
+  if (whole && now == field_shown(*whole)) return *whole;
   return now;
 }
 
@@ -197,11 +197,8 @@ FormField NewRecordForm::make_field(const std::string& column, const db::Value& 
   } else {
     field.widget = field.entry = tk::Widget::create(scroll_frame, "entry");
     std::string text = field_default(stored);
-    if (text.size() > kFieldTextLimit) {
-      field.shown = field_shown(text);
-      field.whole = std::move(text);
-    }
-    field.entry.call({"insert", 0, field.whole ? field.shown : text});
+    field.entry.call({"insert", 0, field_shown(text)});
+    if (text.size() > kFieldTextLimit) field.whole = std::move(text);
   }
   field.widget.grid({"-row", row + 1, "-column", col, "-padx", 5, "-pady", 5, "-sticky", "w"});
   return field;

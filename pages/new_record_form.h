@@ -34,15 +34,13 @@ struct FormField {
   std::optional<widgets::DateEntry> date;  // set for a date-entry field
 
   // A default too long to show: the whole text, while the entry shows its
-  // start (`shown`).  An untouched field still stands for the whole text.
+  // start (field_shown).  An untouched field still stands for the whole text.
   std::optional<std::string> whole;
-  std::string shown;
 
   // The field's text as it stands (a date field's raw text, not parsed);
   // the whole default while the entry still shows its start unchanged.
   std::string text() const;
 };
-
 
 // The fields of one build under their column names, in column order.
 class FormEntries {
