@@ -35,13 +35,10 @@ class ItemWriter {
   // value's form written into `form`.  A text longer than kCellTextLimit is
   // shown by its start (text/shortened.h), written into `form` too.
   static std::string_view cell_text(const db::ValueView& v, std::string& form) {
-    if (v.kind == db::ValueView::Kind::text) {
-      if (v.bytes.size() <= kCellTextLimit) return v.bytes;
-      form = text::shortened(v.bytes, kCellTextLimit);
-      return form;
-    }
-    form = text::cell_form(db::to_value(v));
-    if (form.size() > kCellTextLimit) form = text::shortened(form, kCellTextLimit);
+    std::string_view cell = v.bytes;
+    if (v.kind != db::ValueView::Kind::text) cell = form = text::cell_form(db::to_value(v));
+    if (cell.size() <= kCellTextLimit) return cell;
+    form = text::shortened(cell, kCellTextLimit);
     return form;
   }
 
