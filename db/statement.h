@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

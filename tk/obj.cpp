@@ -62,6 +62,16 @@ std::string converted_from_tcl(const char* s, std::size_t len, bool& converted) 
   return out;
 }
 
+// A Tcl list of the `n` UTF-8 texts at `items` (anything that reads as a
+// std::string_view).  A tree refill makes one of these a row: no
+// allocation but the objects.
+template <class Text>
+Obj texts_list(const Text* items, std::size_t n) {
+  ObjvBuffer objv(n);
+  for (std::size_t i = 0; i < n; ++i) objv.data()[i] = new_text_obj(items[i]);
+  return Obj(Tcl_NewListObj(static_cast<int>(n), objv.data()));
+}
+
 }  // namespace
 
 Obj::Obj() : Obj(Tcl_NewObj()) {}
@@ -93,18 +103,9 @@ Obj Obj::list(const std::vector<Obj>& items) {
   return Obj(Tcl_NewListObj(static_cast<int>(items.size()), objv.data()));
 }
 
-Obj Obj::list(const std::vector<std::string>& items) {
-  ObjvBuffer objv(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) objv.data()[i] = new_text_obj(items[i]);
-  return Obj(Tcl_NewListObj(static_cast<int>(items.size()), objv.data()));
-}
+Obj Obj::list(const std::vector<std::string>& items) { return texts_list(items.data(), items.size()); }
 
-Obj Obj::list(const std::string_view* items, std::size_t n) {
-  // A tree refill makes one of these a row: no allocation but the objects.
-  ObjvBuffer objv(n);
-  for (std::size_t i = 0; i < n; ++i) objv.data()[i] = new_text_obj(items[i]);
-  return Obj(Tcl_NewListObj(static_cast<int>(n), objv.data()));
-}
+Obj Obj::list(const std::string_view* items, std::size_t n) { return texts_list(items, n); }
 
 std::string Obj::str() const {
   int len = 0;

@@ -55,7 +55,7 @@ void TreeView::remove_after(std::size_t n) {
 
 std::vector<std::string> TreeView::items() const {
   std::vector<std::string> out;
-  for (const tk::Obj& o : tree_.interp().split(tree_.call({"children", ""}))) out.push_back(o.str());
+  for (const tk::Obj& o : tree_.interp().split(item_list())) out.push_back(o.str());
   return out;
 }
 
