@@ -15,30 +15,14 @@
 
 #include "app/fonts.h"
 #include "app/myadmin.h"
+#include "bench/counting_dialogs.h"
 #include "bench/support.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "pages/start/start_page.h"
-#include "tk/dialogs.h"
 #include "tk/interp.h"
 
 namespace {
-
-// Answers the open-file dialog with the path in `next`; counts boxes, which
-// a good run never shows.
-class ScriptedDialogs : public tk::Dialogs {
- public:
-  bool message(tk::MessageKind, const std::string& title, const std::string& text) override {
-    ++boxes;
-    std::fprintf(stderr, "unexpected box: %s: %s\n", title.c_str(), text.c_str());
-    return true;
-  }
-  std::string open_file() override { return next; }
-  std::string save_file(const tk::SaveFileOptions&) override { return ""; }
-
-  std::string next;
-  int boxes = 0;
-};
 
 // A new file with the one table 売上(id, name, date, amount) of `rows` rows.
 void make_table(const std::string& path, int rows) {
@@ -88,7 +72,7 @@ int main(int argc, char** argv) {
     tk::Interp interp;
     interp.load_tk();
     app::configure_toolkit_fonts(interp);
-    ScriptedDialogs dialogs;
+    bench::CountingDialogs dialogs;
     app::Myadmin window(interp, dialogs, app::program_pages());
     interp.call({"wm", "geometry", ".", "1280x730+100+85"});
     interp.update();
@@ -96,7 +80,7 @@ int main(int argc, char** argv) {
 
     // One connect with everything it draws, in milliseconds.
     auto connect_ms = [&](const std::string& path) {
-      dialogs.next = path;
+      dialogs.open_answer = path;
       const auto start = std::chrono::steady_clock::now();
       page.btn_open_file();
       interp.update();

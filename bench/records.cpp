@@ -24,30 +24,17 @@
 
 #include "app/fonts.h"
 #include "app/myadmin.h"
+#include "bench/counting_dialogs.h"
 #include "bench/support.h"
 #include "db/connection.h"
 #include "db/quote.h"
 #include "pages/records/page_two.h"
 #include "pages/records/record_queries.h"
-#include "tk/dialogs.h"
 #include "tk/interp.h"
 
 namespace {
 
 const char* const keyword = "item";
-
-// Counts boxes, which a good run never shows.
-class CountingDialogs : public tk::Dialogs {
- public:
-  bool message(tk::MessageKind, const std::string& title, const std::string& text) override {
-    ++boxes;
-    std::fprintf(stderr, "unexpected box: %s: %s\n", title.c_str(), text.c_str());
-    return true;
-  }
-  std::string open_file() override { return ""; }
-  std::string save_file(const tk::SaveFileOptions&) override { return ""; }
-  int boxes = 0;
-};
 
 // t(id, name, note, amount, date) with `rows` rows; every name holds the
 // keyword.  The wish script below makes the same cells.
@@ -69,7 +56,7 @@ double ms_since(std::chrono::steady_clock::time_point start) {
 // The program's window with the record browser on `path`'s table t.
 struct Program {
   tk::Interp interp;
-  CountingDialogs dialogs;
+  bench::CountingDialogs dialogs;
   std::unique_ptr<app::Myadmin> window;
 
   explicit Program(const std::string& path) {
