@@ -56,6 +56,14 @@ search_keyword() {
   xdotool type --delay 20 "$1"
   click 336 198
 }
+# open_found_row KEYWORD: searches for KEYWORD and double-clicks the first
+# row found, which opens the edit panel.
+open_found_row() {
+  search_keyword "$1"
+  click 567 165
+  xdotool click --repeat 2 --delay 80 1
+  sleep 0.5
+}
 # file_dialog PATH: waits for the Tk file dialog, types PATH over the
 # preselected name and confirms it; then waits until the dialog is gone.
 file_dialog() {
@@ -135,10 +143,7 @@ shot 9-sorted
 
 # Double-click the one row found, a new qty in the edit panel, "更新"; then
 # another row opened and "削除", answered yes.
-search_keyword pen
-click 567 165
-xdotool click --repeat 2 --delay 80 1
-sleep 0.5
+open_found_row pen
 shot 10-edit-panel
 click 752 287
 xdotool key --delay 30 End shift+Home BackSpace
@@ -148,10 +153,7 @@ shot 11-updated
 message_box
 row=$(sqlite3 "$work/shop.db" 'SELECT name, qty FROM items WHERE id = 1')
 [ "$row" = "pen|4" ] || fail "row 1 after the update is $row"
-search_keyword ink
-click 567 165
-xdotool click --repeat 2 --delay 80 1
-sleep 0.5
+open_found_row ink
 click 1154 222
 shot 12-delete-question
 message_box
