@@ -249,4 +249,27 @@ TEST_F(CsvPageTest, ImportRefusesWhatIsNotARegularFileAtOnce) {
   }
 }
 
+// A NUL character would end the path early for the system, so that another
+// file than the one named would be read or written.
+TEST_F(CsvPageTest, APathHoldingANulCharacterIsRefused) {
+  const std::string db_path = make_database();
+  show_connected(db_path, "t");
+  const std::string csv = write_csv("a,b\r\n3,4\r\n");
+  const std::string nul = std::string("\0", 1);
+  put(page().ent12, csv + nul + "x");
+  page().btn_insertcsv();
+  EXPECT_EQ(boxes(), std::vector<std::string>{"エラー|エクスポートエラー: cannot open file: " + csv +
+                                              "\\0x: Invalid argument"});
+  EXPECT_EQ(rows_of_t(db_path), (Rows{texts({"1", "2"})}));
+
+  clear_record();
+  const std::string out = dir.file("out.csv");
+  dialogs.paths.push_back(out + nul + ".txt");
+  page().btn_expocsv();
+  EXPECT_EQ(boxes(), std::vector<std::string>{"エラー|エクスポートエラー: cannot create file: " + out +
+                                              "\\0.txt: Invalid argument"});
+  EXPECT_FALSE(platform::path_exists(out));
+  EXPECT_TRUE(failures.empty());
+}
+
 }  // namespace
