@@ -123,18 +123,27 @@ int main(int argc, char** argv) {
     time_until_mapped(dpy, same_page);
     bench::Side a, b, c, d;
     bool same_size = true;
+    // Each round runs the four sides in a turned order, so that every side
+    // follows every other one equally often: whatever a side leaves for the
+    // X server and the system to clean up then weighs on all sides alike.
+    const std::vector<const std::vector<std::string>*> sides = {&ours, &bare, &with_label, &same_page};
     for (int i = 0; i < pairs; ++i) {
-      const Mapped x = time_until_mapped(dpy, ours);
-      const Mapped y = time_until_mapped(dpy, bare);
-      c.ms.push_back(time_until_mapped(dpy, with_label).ms);
-      const Mapped z = time_until_mapped(dpy, same_page);
+      Mapped round[4]{};
+      for (int k = 0; k < 4; ++k) {
+        const int side = (i + k) % 4;
+        round[side] = time_until_mapped(dpy, *sides[side]);
+      }
+      const Mapped& x = round[0];
+      const Mapped& y = round[1];
+      const Mapped& z = round[3];
+      a.ms.push_back(x.ms);
+      b.ms.push_back(y.ms);
+      c.ms.push_back(round[2].ms);
       d.ms.push_back(z.ms);
       if (z.width != 1280 || z.height != 730) {
         std::fprintf(stderr, "run %d: the page script mapped %dx%d\n", i + 1, z.width, z.height);
         same_size = false;
       }
-      a.ms.push_back(x.ms);
-      b.ms.push_back(y.ms);
       if (x.width != y.width || x.height != y.height || x.width != 1280 || x.height != 730) {
         std::fprintf(stderr, "run %d: program mapped %dx%d, wish %dx%d\n", i + 1, x.width, x.height, y.width,
                      y.height);
