@@ -1,5 +1,6 @@
 #include "pages/columns/table_rebuild.h"
 
+#include "db/error.h"
 #include "db/quote.h"
 #include "db/transaction.h"
 
@@ -53,21 +54,41 @@ bool has_id_column(const std::vector<db::ColumnInfo>& columns) {
   return false;
 }
 
-std::vector<std::string> rebuild_statements(std::string_view table, const RebuildPlan& plan) {
+std::vector<std::string> rebuild_statements(std::string_view table, const RebuildPlan& plan,
+                                            const std::string& rowid) {
   const std::string old_name = db::quote_identifier(table);
   const std::string new_name = db::quote_identifier(std::string(table) + "_new");
   const std::string copied = joined(plan.copied);
+  // Without the ORDER BY, an index that covers the copied columns may
+  // deliver the rows in its own order, and the new ROWIDs (and the ids the
+  // key hands out to NULLs) would follow that order instead of the rows' age.
+  const std::string order = rowid.empty() ? "" : " ORDER BY " + old_name + "." + rowid;
   return {
       "CREATE TABLE " + new_name + " (" + joined(plan.definitions) + ")",
-      "INSERT INTO " + new_name + " (" + copied + ") SELECT " + copied + " FROM " + old_name,
+      "INSERT INTO " + new_name + " (" + copied + ") SELECT " + copied + " FROM " + old_name + order,
       "DROP TABLE " + old_name,
       "ALTER TABLE " + new_name + " RENAME TO " + old_name,
   };
 }
 
+std::string reachable_rowid(db::Connection& c, std::string_view table) {
+  std::vector<std::string> names;
+  for (const db::ColumnInfo& column : db::table_info(c, table)) names.push_back(column.name);
+  const std::string rowid = db::rowid_name(names);
+  if (rowid.empty()) return rowid;
+  // A table WITHOUT ROWID refuses the name; nothing is read either way.
+  const std::string t = db::quote_identifier(table);
+  try {
+    c.execute("SELECT " + t + "." + rowid + " FROM " + t + " LIMIT 0");
+  } catch (const db::DatabaseError&) {
+    return "";
+  }
+  return rowid;
+}
+
 void rebuild_table(db::Connection& c, std::string_view table, const RebuildPlan& plan) {
   db::Transaction tx(c, db::Transaction::Mode::immediate);
-  for (const std::string& statement : rebuild_statements(table, plan)) c.execute(statement);
+  for (const std::string& statement : rebuild_statements(table, plan, reachable_rowid(c, table))) c.execute(statement);
   tx.commit();
 }
 

@@ -42,6 +42,21 @@ TEST(TableRebuild, StatementsQuoteEveryNameAndKeepNamesAndTypesOnly) {
   EXPECT_FALSE(pages::has_id_column(db::table_info(c, "nothing")));
 }
 
+TEST(TableRebuild, TheCopyFollowsTheRowidWhereTheTableHasOne) {
+  db::Connection c(":memory:");
+  c.execute("CREATE TABLE plain(a)");
+  c.execute("CREATE TABLE shadow(rowid, b)");
+  c.execute("CREATE TABLE \"all\"(rowid, OID, _rowid_)");
+  c.execute("CREATE TABLE w(k PRIMARY KEY, v) WITHOUT ROWID");
+  EXPECT_EQ(pages::reachable_rowid(c, "plain"), "rowid");
+  EXPECT_EQ(pages::reachable_rowid(c, "shadow"), "oid");
+  EXPECT_EQ(pages::reachable_rowid(c, "all"), "");
+  EXPECT_EQ(pages::reachable_rowid(c, "w"), "");
+  const pages::RebuildPlan plan = pages::plan_without_column(db::table_info(c, "shadow"), "b");
+  EXPECT_EQ(pages::rebuild_statements("shadow", plan, "oid").at(1),
+            "INSERT INTO \"shadow_new\" (\"rowid\") SELECT \"rowid\" FROM \"shadow\" ORDER BY \"shadow\".oid");
+}
+
 // What a file shows of the table t: its definition, rows and id sum, and
 // whether a "t_new" table exists.
 std::string table_state(const std::string& path) {

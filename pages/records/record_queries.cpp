@@ -6,15 +6,6 @@
 
 namespace pages {
 
-std::string rowid_name(const std::vector<std::string>& columns) {
-  for (const char* name : {"rowid", "oid", "_rowid_"}) {
-    bool shadowed = false;
-    for (const std::string& c : columns) shadowed = shadowed || text::ascii_lower(c) == name;
-    if (!shadowed) return name;
-  }
-  return "";
-}
-
 std::string RowQuery::select_all() const {
   const std::string t = db::quote_identifier(table);
   if (rowid.empty()) return "SELECT * FROM " + t;

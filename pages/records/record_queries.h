@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/schema.h"
 
 namespace pages {
 
-// The first of rowid, oid and _rowid_ that no column of the table is named
-// (letter case ignored, as SQLite resolves names); "" when all three are.
-std::string rowid_name(const std::vector<std::string>& columns);
+// The name under which a table's ROWID is reached (db/schema.h).
+using db::rowid_name;
 
 // How the views of one table read its rows.
 struct RowQuery {
