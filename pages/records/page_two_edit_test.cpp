@@ -94,6 +94,17 @@ TEST_F(EditTest, TwoKeyColumnsTheLaterIsTheKey) {
   EXPECT_EQ(rows(), (Names{"(1, 10, 'a')", "(1, 11, 'B')"}));
 }
 
+TEST_F(EditTest, AKeyHoldingNullStillFindsItsRow) {
+  select("nk.db", {"CREATE TABLE t(name TEXT, hisid INTEGER, v TEXT)", "INSERT INTO t VALUES ('a', NULL, 'x')"});
+  navigate();
+  open_row(0);
+  EXPECT_EQ(fields(), (Names{"name=a", "hisid=None(ro)", "v=x"}));
+  set_field("v", "y");
+  invoke(panel_button("更新"));
+  EXPECT_EQ(rows(), (Names{"('a', None, 'y')"}));
+  EXPECT_EQ(boxes(), (Names{"更新完了|データを更新しました"}));
+}
+
 TEST_F(EditTest, UntouchedFieldsKeepTheirValuesAndTypes) {
   select("ty.db", {"CREATE TABLE t(id INTEGER PRIMARY KEY, n, u, i INTEGER, e TEXT, b)",
                    "INSERT INTO t VALUES (1, NULL, 5, 6, 'full', x'00ff')"});

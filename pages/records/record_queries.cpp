@@ -52,7 +52,9 @@ std::string RowQuery::update_by_key_and_rowid(const std::vector<std::string>& co
     if (!set.empty()) set += ", ";
     set += db::quote_identifier(c) + " = ?";
   }
-  return "UPDATE " + t + " SET " + set + " WHERE " + db::quote_identifier(key) + " = ? AND " + t + "." + rowid + " = ?";
+  // IS rather than =: a key that holds NULL still matches its own value.
+  return "UPDATE " + t + " SET " + set + " WHERE " + db::quote_identifier(key) + " IS ? AND " + t + "." + rowid +
+         " = ?";
 }
 
 std::vector<std::string> column_names(db::Connection& c, const std::string& table) {

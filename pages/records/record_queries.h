@@ -42,7 +42,8 @@ struct RowQuery {
   // Deletes the row whose ROWID equals the parameter.
   std::string delete_by_rowid() const;
   // Sets each of `columns` to its parameter in the row whose `key` column
-  // equals the next parameter and whose ROWID equals the last one.
+  // holds the next parameter (NULL included) and whose ROWID equals the
+  // last one.
   std::string update_by_key_and_rowid(const std::vector<std::string>& columns, const std::string& key) const;
 };
 
