@@ -147,6 +147,22 @@ TEST_F(RebuildTest, RebuildsCopyTheRowsInTheirOrderWhateverIndexCoversTheCopy) {
   EXPECT_EQ(rows("t"), (Names{"(5, 'b')", "(9, 'c')", "(10, 'a')"}));
 }
 
+TEST_F(RebuildTest, ADeclaredTypeThatReadsLikeConstraintsStaysAType) {
+  // Quoted, these words are only the columns' declared types; written back
+  // bare they would be constraints, and the copy would drop a row.
+  open(make_db("a.db", {"CREATE TABLE t(a \"TEXT UNIQUE ON CONFLICT REPLACE\", b \"INTEGER PRIMARY KEY\", gone)",
+                        "INSERT INTO t VALUES ('x', NULL, 1)", "INSERT INTO t VALUES ('x', NULL, 2)"}),
+       "t");
+  dialogs.answers = {true};
+  double_click("gone");
+  EXPECT_EQ(boxes().back(), "完了|カラム「gone」を削除しました。");
+  EXPECT_EQ(rows("t"), (Names{"('x', None)", "('x', None)"}));
+  db::Connection c(path);
+  std::vector<std::string> types;
+  for (const db::ColumnInfo& column : db::table_info(c, "t")) types.push_back(column.type);
+  EXPECT_EQ(types, (Names{"TEXT UNIQUE ON CONFLICT REPLACE", "INTEGER PRIMARY KEY"}));
+}
+
 TEST_F(RebuildTest, ATableWithoutRowidIsRebuiltAsAnOrdinaryTable) {
   // The database page cannot preview such a table, so it is made after
   // the table was chosen there.

@@ -1,5 +1,8 @@
 #include "pages/columns/table_rebuild.h"
 
+#include <regex>
+#include <sstream>
+
 #include "db/error.h"
 #include "db/quote.h"
 #include "db/transaction.h"
@@ -20,9 +23,34 @@ std::string joined(const std::vector<std::string>& parts) {
   return out;
 }
 
+// True when `type`, written bare, reads back as exactly that declared type
+// and nothing more: ASCII words none of which is an SQL keyword (PRIMARY,
+// NOT, UNIQUE, DEFAULT and the like would start a constraint), then
+// optionally one or two numbers in parentheses.
+bool is_plain_type(const std::string& type) {
+  static const std::regex shape(
+      R"(([A-Za-z_][A-Za-z0-9_]*( +[A-Za-z_][A-Za-z0-9_]*)*)( *\( *[+-]?[0-9]+(\.[0-9]*)? *(, *[+-]?[0-9]+(\.[0-9]*)? *)?\))?)");
+  std::smatch match;
+  if (!std::regex_match(type, match, shape)) return false;
+  std::istringstream words(match[1].str());
+  for (std::string word; words >> word;) {
+    if (db::is_keyword(word)) return false;
+  }
+  return true;
+}
+
+// The declared type as the new table's definition writes it: bare when it
+// is a plain type name, otherwise as a quoted identifier, which SQLite
+// takes as that same type.  A table read from a file may declare any text
+// as a type ("TEXT UNIQUE ON CONFLICT REPLACE" in quotes), and written bare
+// such a type would become constraints that change the copied rows.
+std::string type_sql(const std::string& type) {
+  return type.empty() || is_plain_type(type) ? type : db::quote_identifier(type);
+}
+
 // Adds `column` with its name and declared type only.
 void add_plain(RebuildPlan& plan, const db::ColumnInfo& column) {
-  plan.definitions.push_back(db::quote_identifier(column.name) + " " + column.type);
+  plan.definitions.push_back(db::quote_identifier(column.name) + " " + type_sql(column.type));
   plan.copied.push_back(db::quote_identifier(column.name));
 }
 
