@@ -157,7 +157,7 @@ const char* const wish_script =
 // keyword SELECT with its patterns written in, and the summary's.
 std::string search_statements(db::Connection& c) {
   const std::vector<std::string> columns = pages::column_names(c, "t");
-  std::string select = pages::RowQuery{"t", pages::rowid_name(columns)}.keyword(columns);
+  std::string select = pages::row_query("t", columns).keyword(columns);
   const std::string pattern = db::quote_literal(std::string("%") + keyword + "%");
   for (std::size_t at = select.find('?'); at != std::string::npos; at = select.find('?', at))
     select.replace(at, 1, pattern);

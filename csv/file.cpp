@@ -8,8 +8,28 @@
 
 namespace csv {
 
+namespace {
+
+// `name` as a message shows it: a NUL character, which would end the
+// message early, written as \0.
+std::string shown_name(const std::string& name) {
+  std::string out;
+  for (const char c : name) {
+    if (c == '\0') {
+      out += "\\0";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 FilePtr open_file(const std::string& path, const char* mode) {
-  FilePtr f(std::fopen(path.c_str(), mode));
+  // The system would open the file named by the part before a NUL.
+  if (platform::holds_nul(path)) errno = EINVAL;
+  FilePtr f(platform::holds_nul(path) ? nullptr : std::fopen(path.c_str(), mode));
   if (!f) throw Error(io_failure("cannot open file", path));
   return f;
 }
@@ -17,7 +37,7 @@ FilePtr open_file(const std::string& path, const char* mode) {
 FilePtr open_regular_file(const std::string& path) {
   std::string reason;
   FilePtr f(platform::open_regular_for_reading(path, reason));
-  if (!f) throw Error("cannot open file: " + path + ": " + reason);
+  if (!f) throw Error("cannot open file: " + shown_name(path) + ": " + reason);
   return f;
 }
 
@@ -26,7 +46,7 @@ std::string io_failure(const char* what, const std::string& name) {
   std::string text = what;
   text += ": ";
   if (!name.empty()) {
-    text += name;
+    text += shown_name(name);
     text += ": ";
   }
   text += err != 0 ? std::strerror(err) : "unknown error";

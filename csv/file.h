@@ -14,7 +14,9 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens `path` with the fopen `mode`; throws csv::Error
-// "cannot open file: <path>: <reason>" when that fails.
+// "cannot open file: <path>: <reason>" when that fails.  In the messages of
+// this module a NUL character of a path is written as \0, and a path
+// holding one opens no file.
 FilePtr open_file(const std::string& path, const char* mode);
 
 // Opens the existing regular file at `path` for reading; throws csv::Error

@@ -170,6 +170,15 @@ TEST(CsvWriter, CreatesAFileAndReportsFailures) {
   EXPECT_THROW(csv::Writer::create(::testing::TempDir() + "no-such-dir/x.csv"),
                csv::Error);
 
+  // A NUL would end the name early: the file before it is not created.
+  try {
+    csv::Writer::create(path + std::string("\0.txt", 5));
+    ADD_FAILURE() << "a path holding a NUL must be refused";
+  } catch (const csv::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot open file: " + path + "\\0.txt: Invalid argument");
+  }
+  EXPECT_FALSE(std::ifstream(path).good());
+
   // A device that is always full: small rows fail at flush(), a large
   // amount of output already in write_row().
   csv::FilePtr dev = csv::open_file("/dev/full", "wb");

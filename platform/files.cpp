@@ -151,6 +151,10 @@ OpenFile open_existing_for_writing(const std::string& path, const std::string& w
 }
 
 std::FILE* open_regular_for_reading(const std::string& path, std::string& reason) {
+  if (holds_nul(path)) {
+    reason = std::strerror(EINVAL);
+    return nullptr;
+  }
   OpenFile f(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
   if (!f.is_open() || fstat(f.fd(), &st) != 0) {

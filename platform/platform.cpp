@@ -41,6 +41,7 @@ bool sync_file(std::FILE* f) { return _commit(_fileno(f)) == 0; }
 void set_env(const std::string& name, const std::string& value) { _putenv_s(name.c_str(), value.c_str()); }
 
 bool path_exists(const std::string& path) {
+  if (holds_nul(path)) return false;
   struct _stat64 st;
   return _stat64(path.c_str(), &st) == 0;
 }
@@ -72,6 +73,7 @@ bool sync_file(std::FILE* f) { return fsync(fileno(f)) == 0; }
 void set_env(const std::string& name, const std::string& value) { setenv(name.c_str(), value.c_str(), 1); }
 
 bool path_exists(const std::string& path) {
+  if (holds_nul(path)) return false;
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
@@ -87,7 +89,13 @@ void replace_file(const std::string& source, const std::string& target) {
 
 #endif
 
+bool holds_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 void delete_file(const std::string& path) {
+  if (holds_nul(path)) {
+    errno = EINVAL;
+    fail("cannot delete", path);
+  }
   // remove() also deletes empty folders; only files may go here.
 #ifdef _WIN32
   if (!DeleteFileA(path.c_str())) {
@@ -96,7 +104,8 @@ void delete_file(const std::string& path) {
   }
 #else
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) fail("cannot delete", path);
+  // The entry itself: a link to a folder is no folder.
+  if (lstat(path.c_str(), &st) != 0) fail("cannot delete", path);
   if (S_ISDIR(st.st_mode)) {
     errno = EISDIR;
     fail("cannot delete", path);

@@ -15,11 +15,18 @@ std::string executable_dir();
 // Sets an environment variable of this process, replacing any inherited value.
 void set_env(const std::string& name, const std::string& value);
 
-// True when anything (a file, a folder) exists at the path.
+// True when `path` holds a NUL character.  The system would read the path
+// as ending there, so such a path names no file: the calls here that take a
+// path refuse it, and code that hands a path to another library must too.
+bool holds_nul(const std::string& path);
+
+// True when anything (a file, a folder) exists at the path; false for a
+// path holding a NUL character.
 bool path_exists(const std::string& path);
 
-// Deletes the file at the path.  Throws std::system_error when it cannot
-// (no such file, a folder, no permission).
+// Deletes the file at the path; a symbolic link goes itself, wherever it
+// points.  Throws std::system_error when it cannot (no such file, a
+// folder, no permission, a path holding a NUL character).
 void delete_file(const std::string& path);
 
 // Joins a folder and a name by the platform's rules: an absolute name (or,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,34 @@ TEST(ExecutableDir, NamesAnExistingFolder) {
   std::string dir = platform::executable_dir();
   EXPECT_FALSE(dir.empty());
   EXPECT_TRUE(platform::path_exists(dir + "/platform_test"));
+}
+
+TEST(DeleteFile, ASymbolicLinkGoesItselfWhereverItPoints) {
+  TempDir dir;
+  const std::string folder = dir.path + "/folder";
+  const std::string file = dir.path + "/file";
+  mkdir(folder.c_str(), 0700);
+  std::ofstream(file) << "x";
+  for (const std::string& target : {folder, file, dir.path + "/missing"}) {
+    SCOPED_TRACE(target);
+    const std::string link = dir.path + "/link.db";
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    platform::delete_file(link);
+    struct stat st;
+    EXPECT_NE(lstat(link.c_str(), &st), 0);
+  }
+  EXPECT_TRUE(platform::path_exists(folder));
+  EXPECT_TRUE(platform::path_exists(file));
+}
+
+TEST(Paths, ANulCharacterNamesNoFile) {
+  TempDir dir;
+  const std::string file = dir.path + "/a";
+  std::ofstream(file) << "x";
+  const std::string with_nul = file + std::string("\0.db", 4);
+  EXPECT_FALSE(platform::path_exists(with_nul));
+  EXPECT_THROW(platform::delete_file(with_nul), std::system_error);
+  EXPECT_TRUE(platform::path_exists(file));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void PageTwo::update_pathfile() {
   try {
     c.emplace(dbfile);
     const std::vector<std::string> columns = column_names(*c, tblname);
-    const RowQuery query{tblname, rowid_name(columns)};
+    const RowQuery query = row_query(tblname, columns);
     // At most 100 rows: read them all before the tree exists, so that a
     // failing read leaves the page without one.
     db::Cursor newest = c->execute(query.newest(100));

@@ -22,7 +22,7 @@ void PageTwo::filter_view(const std::optional<std::string>& given) {
       [&] {
         try {
           const std::vector<std::string> columns = column_names(c, tblname);
-          const RowQuery query{tblname, rowid_name(columns)};
+          const RowQuery query = row_query(tblname, columns);
           const std::vector<db::Value> patterns(columns.size(), db::Value("%" + keyword + "%"));
           db::Cursor rows = c.execute(query.keyword(columns), patterns);
           refill(rows, query.leading_rowid());

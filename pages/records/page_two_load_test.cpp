@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,30 @@ TEST_F(RecordsTest, CellsShowTheTextFormsOfTheirValues) {
                   "INSERT INTO t VALUES (NULL, '', 3.0, 3, x'41e9')", "INSERT INTO t VALUES (1e16, -0.0, 1e-5, ' s ', 'ü')"});
   navigate();
   EXPECT_EQ(shown(), (Names{"1e+16|-0.0|1e-05| s |ü", "None||3.0|3|A\u00e9"}));
+}
+
+// A generated column is no column of PRAGMA table_info, but SELECT * gives
+// its value: every cell must still stand under its own heading.
+TEST_F(RecordsTest, CellsStandUnderTheirHeadingsBesideAGeneratedColumn) {
+  select("g.db", {"CREATE TABLE t(a, b GENERATED ALWAYS AS (a * 2), c, date TEXT)",
+                  "INSERT INTO t(a, c, date) VALUES (1, 'x', '2024-01-05'), (5, 'y', '2024-02-01')"});
+  navigate();
+  EXPECT_EQ(page().tree.widget().cget("-columns"), "a c date");
+  EXPECT_EQ(shown(), (Names{"5|y|2024-02-01", "1|x|2024-01-05"}));
+  struct View {
+    std::function<void()> show;
+    Names rows;
+  } views[] = {
+      {[&] { page().filter_view("x"); }, {"1|x|2024-01-05"}},
+      {[&] { page().date_view_manual("2024-02-01", "2024-02-28"); }, {"5|y|2024-02-01"}},
+      {[&] { page().on_summary_double_click_manual("2024-01"); }, {"1|x|2024-01-05"}},
+      {[&] { page().display_latest_100(); }, {"5|y|2024-02-01", "1|x|2024-01-05"}},
+  };
+  for (const View& v : views) {
+    v.show();
+    EXPECT_EQ(shown(), v.rows);
+  }
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(RecordsTest, AKeywordSurvivesTheRebuildTheDatesDoNot) {

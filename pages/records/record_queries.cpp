@@ -8,8 +8,11 @@ namespace pages {
 
 std::string RowQuery::select_all() const {
   const std::string t = db::quote_identifier(table);
-  if (rowid.empty()) return "SELECT * FROM " + t;
-  return "SELECT " + t + "." + rowid + ", * FROM " + t;
+  std::string list;
+  for (const std::string& c : columns) list += (list.empty() ? "" : ", ") + db::quote_identifier(c);
+  if (list.empty()) list = "*";
+  if (rowid.empty()) return "SELECT " + list + " FROM " + t;
+  return "SELECT " + t + "." + rowid + ", " + list + " FROM " + t;
 }
 
 std::string RowQuery::newest(int limit) const {
@@ -63,7 +66,11 @@ std::vector<std::string> column_names(db::Connection& c, const std::string& tabl
   return names;
 }
 
-RowQuery row_query(db::Connection& c, const std::string& table) { return {table, rowid_name(column_names(c, table))}; }
+RowQuery row_query(const std::string& table, const std::vector<std::string>& columns) {
+  return {table, rowid_name(columns), columns};
+}
+
+RowQuery row_query(db::Connection& c, const std::string& table) { return row_query(table, column_names(c, table)); }
 
 std::string count_sql(std::string_view table) { return "SELECT COUNT(*) FROM " + db::quote_identifier(table); }
 

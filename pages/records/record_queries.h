@@ -20,12 +20,14 @@ using db::rowid_name;
 struct RowQuery {
   std::string table;
   std::string rowid;  // from rowid_name(); "" when the ROWID cannot be reached
+  // The columns selected, in order; empty selects them all with *.
+  std::vector<std::string> columns = {};
 
   // True when the statements below put the ROWID in front of the columns.
   bool leading_rowid() const { return !rowid.empty(); }
 
-  // SELECT "table".rowid, * FROM "table" (without the ROWID when it cannot
-  // be reached).
+  // SELECT "table".rowid, "c1", "c2", ... FROM "table" (without the ROWID
+  // when it cannot be reached; * when no columns are given).
   std::string select_all() const;
   // The newest `limit` rows, highest ROWID first.
   std::string newest(int limit) const;
@@ -49,7 +51,10 @@ struct RowQuery {
 
 // The table's column names as PRAGMA table_info gives them, in order.
 std::vector<std::string> column_names(db::Connection& c, const std::string& table);
-// The RowQuery of `table`, its ROWID name chosen from its columns.
+// The RowQuery of `table` with the columns `columns` (as column_names()
+// gives them), its ROWID name chosen from them.
+RowQuery row_query(const std::string& table, const std::vector<std::string>& columns);
+// The same with the columns read from the table.
 RowQuery row_query(db::Connection& c, const std::string& table);
 
 // SELECT COUNT(*) FROM "table".

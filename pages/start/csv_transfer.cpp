@@ -80,6 +80,11 @@ class ReplacingFile {
   // created (no such folder, no permission, ...).
   explicit ReplacingFile(const std::string& target)
       : shown_(target), target_(platform::follow_links(target)), folder_(platform::folder_of(target_)) {
+    // The system would read the name only up to the NUL: another file.
+    if (platform::holds_nul(shown_)) {
+      errno = EINVAL;
+      throw csv::Error(csv::io_failure("cannot create file", shown_));
+    }
     if (platform::path_exists(target_)) existing_ = platform::open_existing_for_writing(target_, kCannotWrite, info_);
     const bool folder_writable = platform::folder_writable(folder_);
     if (folder_writable) platform::remove_stale_staged_files(folder_);

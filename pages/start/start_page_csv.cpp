@@ -60,11 +60,13 @@ void StartPage::btn_insertcsv() {
   dbname = entry_text(ent1);
   const std::string table = entry_text(ent3);
   std::string path;
+  // A path UTF-8 cannot hold names no file that could be opened: it fails
+  // where the file would be opened, after the checks below.
+  std::string unusable_path;
   try {
     path = entry_text(ent12);
   } catch (const tk::TextError& e) {
-    dialogs().error(kErrorTitle, kTransferFailed + std::string(e.what()));
-    return;
+    unusable_path = e.what();
   }
   const ImportMode mode = insert_ticked() ? ImportMode::append : ImportMode::recreate;
   if (dbname.empty()) {
@@ -74,6 +76,10 @@ void StartPage::btn_insertcsv() {
   if (table.empty() || table == kSelectTable) {
     set_entry_text(ent12, "");
     dialogs().error(kErrorTitle, kSelectTable);
+    return;
+  }
+  if (!unusable_path.empty()) {
+    dialogs().error(kErrorTitle, kTransferFailed + unusable_path);
     return;
   }
   if (path.empty()) {

@@ -249,4 +249,58 @@ TEST_F(CsvPageTest, ImportRefusesWhatIsNotARegularFileAtOnce) {
   }
 }
 
+// A NUL character would end the path early for the system, so that another
+// file than the one named would be read or written.
+TEST_F(CsvPageTest, APathHoldingANulCharacterIsRefused) {
+  const std::string db_path = make_database();
+  show_connected(db_path, "t");
+  const std::string csv = write_csv("a,b\r\n3,4\r\n");
+  const std::string nul = std::string("\0", 1);
+  put(page().ent12, csv + nul + "x");
+  page().btn_insertcsv();
+  EXPECT_EQ(boxes(), std::vector<std::string>{"エラー|エクスポートエラー: cannot open file: " + csv +
+                                              "\\0x: Invalid argument"});
+  EXPECT_EQ(rows_of_t(db_path), (Rows{texts({"1", "2"})}));
+
+  clear_record();
+  const std::string out = dir.file("out.csv");
+  dialogs.paths.push_back(out + nul + ".txt");
+  page().btn_expocsv();
+  EXPECT_EQ(boxes(), std::vector<std::string>{"エラー|エクスポートエラー: cannot create file: " + out +
+                                              "\\0.txt: Invalid argument"});
+  EXPECT_FALSE(platform::path_exists(out));
+  EXPECT_TRUE(failures.empty());
+}
+
+// A path that UTF-8 cannot hold (a lone surrogate half from the clipboard)
+// cannot be opened: the import refuses it where it would open the file,
+// after the checks on the database and the table.
+TEST_F(CsvPageTest, APathThatUtf8CannotHoldFailsAfterTheChecks) {
+  const std::string db_path = make_database();
+  const tk::Obj lone = interp->call({"format", "in%c.csv", 0xD842});
+  struct Case {
+    const char* db;
+    const char* table;
+    std::string box;
+    bool ent12_emptied;
+  } cases[] = {
+      {"", "t", kOpenDatabase, false},
+      {"x.db", "", kSelectTable, true},
+      {"x.db", "t", "エラー|エクスポートエラー: the text holds a lone surrogate half, which UTF-8 cannot encode", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    clear_record();
+    show_connected(db_path, c.table);
+    put(page().ent1, c.db);
+    page().ent12.call({"delete", 0, "end"});
+    page().ent12.call({"insert", 0, lone});
+    page().btn_insertcsv();
+    EXPECT_EQ(boxes(), std::vector<std::string>{c.box});
+    EXPECT_EQ(page().ent12.call_str({"index", "end"}), c.ent12_emptied ? "0" : "7");
+    EXPECT_EQ(rows_of_t(db_path), (Rows{texts({"1", "2"})}));
+  }
+  EXPECT_TRUE(failures.empty());
+}
+
 }  // namespace

@@ -245,4 +245,26 @@ TEST_F(DbFilesTest, AFailedDeletionReachesTheBoundaryAndKeepsTheEntry) {
   EXPECT_THROW(p.btn_filedel(), std::system_error);
 }
 
+// A NUL character ends a path for the operating system: the part after it
+// would be checked (".db") but the part before it would be used.
+TEST_F(DbFilesTest, APathHoldingANulCharacterTouchesNoOtherFile) {
+  pages::StartPage& p = page();
+  const std::string victim = dir.file("notes");
+  write_file(victim, "kept");
+  connect_to(dir.file("main.db"));
+  p.ent10.configure({"-state", "normal"});
+  p.set_entry_text(p.ent10, victim + std::string("\0.db", 4));
+  invoke(button_beside(p.ent10, "削除実行"));
+  EXPECT_TRUE(fs::exists(victim));
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(failures.size(), 1u);
+
+  dialogs.shown.clear();
+  p.set_entry_text(p.ent4, std::string("fresh\0", 6));
+  invoke(p.btn4);
+  EXPECT_EQ(boxes(), std::vector<std::string>{"データベースエラー|unable to open database file"});
+  EXPECT_FALSE(fs::exists(dir.file("fresh")));
+  EXPECT_EQ(p.entry_text(p.ent4), std::string("fresh\0", 6));
+}
+
 }  // namespace
