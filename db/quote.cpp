@@ -1,5 +1,9 @@
 #include "db/quote.h"
 
+#include <sqlite3.h>
+
+#include <climits>
+
 namespace db {
 namespace {
 
@@ -21,5 +25,10 @@ std::string enclose(std::string_view s, char q) {
 std::string quote_identifier(std::string_view name) { return enclose(name, '"'); }
 
 std::string quote_literal(std::string_view text) { return enclose(text, '\''); }
+
+bool is_keyword(std::string_view word) {
+  return word.size() < static_cast<std::size_t>(INT_MAX) &&
+         sqlite3_keyword_check(word.data(), static_cast<int>(word.size())) != 0;
+}
 
 }  // namespace db

@@ -13,4 +13,7 @@ std::string quote_identifier(std::string_view name);
 // `text` as an SQL string literal: in single quotes, each ' doubled.
 std::string quote_literal(std::string_view text);
 
+// True when `word` is one of SQLite's keywords (letter case ignored).
+bool is_keyword(std::string_view word);
+
 }  // namespace db

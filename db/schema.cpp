@@ -1,6 +1,7 @@
 #include "db/schema.h"
 
 #include "db/quote.h"
+#include "text/ascii.h"
 
 namespace db {
 namespace {
@@ -26,6 +27,15 @@ std::vector<std::string> table_names(Connection& c) {
 
 std::string newest_rows_sql(std::string_view table, int limit) {
   return "SELECT * FROM " + quote_identifier(table) + " ORDER BY ROWID DESC LIMIT " + std::to_string(limit);
+}
+
+std::string rowid_name(const std::vector<std::string>& columns) {
+  for (const char* name : {"rowid", "oid", "_rowid_"}) {
+    bool shadowed = false;
+    for (const std::string& c : columns) shadowed = shadowed || text::ascii_lower(c) == name;
+    if (!shadowed) return name;
+  }
+  return "";
 }
 
 std::vector<std::string> result_columns(Connection& c, std::string_view table) {

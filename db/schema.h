@@ -25,6 +25,11 @@ std::string newest_rows_sql(std::string_view table, int limit);
 // not exist.
 std::vector<std::string> result_columns(Connection& c, std::string_view table);
 
+// The first of rowid, oid and _rowid_ that no column of the table is named
+// (letter case ignored, as SQLite resolves names), so that it reaches the
+// table's ROWID; "" when all three are column names.
+std::string rowid_name(const std::vector<std::string>& columns);
+
 // One row of PRAGMA table_info.
 struct ColumnInfo {
   std::int64_t cid = 0;

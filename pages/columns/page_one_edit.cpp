@@ -8,6 +8,7 @@
 #include "db/transaction.h"
 #include "pages/columns/page_one.h"
 #include "text/unicode.h"
+#include "tk/obj.h"
 #include "widgets/entry_text.h"
 
 namespace pages {
@@ -33,7 +34,12 @@ bool has_column(const std::vector<db::ColumnInfo>& columns, const std::string& n
 }  // namespace
 
 void PageOne::insert_column() {
-  const std::string name = text::strip(entry_text(entcolum));
+  std::string name;
+  try {
+    name = text::strip(entry_text(entcolum));
+  } catch (const tk::TextError&) {
+    // A text UTF-8 cannot hold is no name of letters a to z either.
+  }
   if (!is_new_column_name(name)) {
     dialogs().warning("無効な入力", "カラム名は英字小文字とアンダースコア(_)のみで入力してください。");
     return;
@@ -67,7 +73,14 @@ void PageOne::do_edit() {
   tblname = controller.tblname;
   dbfile = controller.pathfile;
   const std::vector<int> selected = current_selection();
-  const std::string new_name = text::strip(entry_text(entaft));
+  std::string new_name;
+  try {
+    new_name = text::strip(entry_text(entaft));
+  } catch (const tk::TextError& e) {
+    // Refused as the database refuses a name, before anything runs.
+    dialogs().error("SQLiteエラー", std::string("実行中にエラーが発生しました:\n") + e.what());
+    return;
+  }
   if (new_name.empty()) {
     dialogs().warning("入力エラー", "変更後のカラム名を入力してください。");
     return;

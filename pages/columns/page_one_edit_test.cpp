@@ -174,6 +174,25 @@ TEST_F(EditTest, RenameCancelledChangesNothing) {
   EXPECT_EQ(page().lstc.call_str({"curselection"}), "2");
 }
 
+// A lone surrogate half (which the clipboard can deliver) is refused with
+// the action's box and reaches no statement.
+TEST_F(EditTest, TextThatUtf8CannotHoldIsRefused) {
+  const tk::Obj lone = interp->call({"format", "x%cy", 0xD842});
+  page().entcolum.call({"insert", 0, lone});
+  page().insert_column();
+  EXPECT_EQ(boxes(), Names{"無効な入力|カラム名は英字小文字とアンダースコア(_)のみで入力してください。"});
+
+  dialogs.shown.clear();
+  pick("v");
+  page().entaft.call({"insert", 0, lone});
+  page().do_edit();
+  EXPECT_EQ(boxes(), Names{"SQLiteエラー|実行中にエラーが発生しました:\nthe text holds a lone surrogate half, which "
+                           "UTF-8 cannot encode"});
+  EXPECT_EQ(schema(), before);
+  EXPECT_EQ(items(page().lstc), (Names{"k1", "k2", "Memo", "v"}));
+  EXPECT_EQ(failures, Names{});
+}
+
 TEST_F(EditTest, RenameWorksOnTheSelectionOfTheRootWindow) {
   {
     db::Connection c(path);

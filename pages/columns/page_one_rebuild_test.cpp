@@ -128,6 +128,59 @@ TEST_F(RebuildTest, TablesWithQuotesAndSpacesAreRebuilt) {
   EXPECT_EQ(items(page().lstc), (Names{"c\"d", "id"}));
 }
 
+TEST_F(RebuildTest, RebuildsCopyTheRowsInTheirOrderWhateverIndexCoversTheCopy) {
+  // An index that holds every copied column lets SQLite read the copy in
+  // the index's order; the rows must still come over oldest first.
+  open(make_db("a.db", {"CREATE TABLE t(id, v TEXT, gone)", "CREATE INDEX t_v ON t(v, id)",
+                        "INSERT INTO t VALUES (5, 'b', 1)", "INSERT INTO t VALUES (9, 'c', 2)",
+                        "INSERT INTO t VALUES (NULL, 'a', 3)"}),
+       "t");
+  dialogs.answers = {true};
+  double_click("gone");
+  EXPECT_EQ(boxes().back(), "完了|カラム「gone」を削除しました。");
+  EXPECT_EQ(rows("t"), (Names{"(5, 'b')", "(9, 'c')", "(None, 'a')"}));
+
+  insert("CREATE INDEX t_v ON t(v, id)");
+  dialogs.answers = {true};
+  convert();
+  EXPECT_EQ(boxes().back(), kConverted);
+  EXPECT_EQ(rows("t"), (Names{"(5, 'b')", "(9, 'c')", "(10, 'a')"}));
+}
+
+TEST_F(RebuildTest, ADeclaredTypeThatReadsLikeConstraintsStaysAType) {
+  // Quoted, these words are only the columns' declared types; written back
+  // bare they would be constraints, and the copy would drop a row.
+  open(make_db("a.db", {"CREATE TABLE t(a \"TEXT UNIQUE ON CONFLICT REPLACE\", b \"INTEGER PRIMARY KEY\", gone)",
+                        "INSERT INTO t VALUES ('x', NULL, 1)", "INSERT INTO t VALUES ('x', NULL, 2)"}),
+       "t");
+  dialogs.answers = {true};
+  double_click("gone");
+  EXPECT_EQ(boxes().back(), "完了|カラム「gone」を削除しました。");
+  EXPECT_EQ(rows("t"), (Names{"('x', None)", "('x', None)"}));
+  db::Connection c(path);
+  std::vector<std::string> types;
+  for (const db::ColumnInfo& column : db::table_info(c, "t")) types.push_back(column.type);
+  EXPECT_EQ(types, (Names{"TEXT UNIQUE ON CONFLICT REPLACE", "INTEGER PRIMARY KEY"}));
+}
+
+TEST_F(RebuildTest, ATableWithoutRowidIsRebuiltAsAnOrdinaryTable) {
+  // The database page cannot preview such a table, so it is made after
+  // the table was chosen there.
+  open(make_db("a.db", {"CREATE TABLE t(x)"}), "t");
+  insert("DROP TABLE t");
+  insert("CREATE TABLE t(k TEXT PRIMARY KEY, id INTEGER, gone) WITHOUT ROWID");
+  insert("INSERT INTO t VALUES ('b', 2, 0), ('a', 1, 0)");
+  navigate();
+  dialogs.shown.clear();
+  dialogs.answers = {true, true};
+  double_click("gone");
+  convert();
+  EXPECT_EQ(boxes().back(), kConverted);
+  EXPECT_EQ(schema(), (Names{"table sqlite_sequence: CREATE TABLE sqlite_sequence(name,seq)",
+                             "table t: CREATE TABLE \"t\" (\"k\" TEXT, \"id\" INTEGER PRIMARY KEY AUTOINCREMENT)"}));
+  EXPECT_EQ(rows("t"), (Names{"('a', 1)", "('b', 2)"}));
+}
+
 // ---- making id the auto-increment key ----
 
 TEST_F(RebuildTest, ConversionNumbersNullIdsAfterTheLargestAndRefreshesBothPages) {

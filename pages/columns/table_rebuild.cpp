@@ -1,5 +1,9 @@
 #include "pages/columns/table_rebuild.h"
 
+#include <regex>
+#include <sstream>
+
+#include "db/error.h"
 #include "db/quote.h"
 #include "db/transaction.h"
 
@@ -19,9 +23,34 @@ std::string joined(const std::vector<std::string>& parts) {
   return out;
 }
 
+// True when `type`, written bare, reads back as exactly that declared type
+// and nothing more: ASCII words none of which is an SQL keyword (PRIMARY,
+// NOT, UNIQUE, DEFAULT and the like would start a constraint), then
+// optionally one or two numbers in parentheses.
+bool is_plain_type(const std::string& type) {
+  static const std::regex shape(
+      R"(([A-Za-z_][A-Za-z0-9_]*( +[A-Za-z_][A-Za-z0-9_]*)*)( *\( *[+-]?[0-9]+(\.[0-9]*)? *(, *[+-]?[0-9]+(\.[0-9]*)? *)?\))?)");
+  std::smatch match;
+  if (!std::regex_match(type, match, shape)) return false;
+  std::istringstream words(match[1].str());
+  for (std::string word; words >> word;) {
+    if (db::is_keyword(word)) return false;
+  }
+  return true;
+}
+
+// The declared type as the new table's definition writes it: bare when it
+// is a plain type name, otherwise as a quoted identifier, which SQLite
+// takes as that same type.  A table read from a file may declare any text
+// as a type ("TEXT UNIQUE ON CONFLICT REPLACE" in quotes), and written bare
+// such a type would become constraints that change the copied rows.
+std::string type_sql(const std::string& type) {
+  return type.empty() || is_plain_type(type) ? type : db::quote_identifier(type);
+}
+
 // Adds `column` with its name and declared type only.
 void add_plain(RebuildPlan& plan, const db::ColumnInfo& column) {
-  plan.definitions.push_back(db::quote_identifier(column.name) + " " + column.type);
+  plan.definitions.push_back(db::quote_identifier(column.name) + " " + type_sql(column.type));
   plan.copied.push_back(db::quote_identifier(column.name));
 }
 
@@ -53,21 +82,41 @@ bool has_id_column(const std::vector<db::ColumnInfo>& columns) {
   return false;
 }
 
-std::vector<std::string> rebuild_statements(std::string_view table, const RebuildPlan& plan) {
+std::vector<std::string> rebuild_statements(std::string_view table, const RebuildPlan& plan,
+                                            const std::string& rowid) {
   const std::string old_name = db::quote_identifier(table);
   const std::string new_name = db::quote_identifier(std::string(table) + "_new");
   const std::string copied = joined(plan.copied);
+  // Without the ORDER BY, an index that covers the copied columns may
+  // deliver the rows in its own order, and the new ROWIDs (and the ids the
+  // key hands out to NULLs) would follow that order instead of the rows' age.
+  const std::string order = rowid.empty() ? "" : " ORDER BY " + old_name + "." + rowid;
   return {
       "CREATE TABLE " + new_name + " (" + joined(plan.definitions) + ")",
-      "INSERT INTO " + new_name + " (" + copied + ") SELECT " + copied + " FROM " + old_name,
+      "INSERT INTO " + new_name + " (" + copied + ") SELECT " + copied + " FROM " + old_name + order,
       "DROP TABLE " + old_name,
       "ALTER TABLE " + new_name + " RENAME TO " + old_name,
   };
 }
 
+std::string reachable_rowid(db::Connection& c, std::string_view table) {
+  std::vector<std::string> names;
+  for (const db::ColumnInfo& column : db::table_info(c, table)) names.push_back(column.name);
+  const std::string rowid = db::rowid_name(names);
+  if (rowid.empty()) return rowid;
+  // A table WITHOUT ROWID refuses the name; nothing is read either way.
+  const std::string t = db::quote_identifier(table);
+  try {
+    c.execute("SELECT " + t + "." + rowid + " FROM " + t + " LIMIT 0");
+  } catch (const db::DatabaseError&) {
+    return "";
+  }
+  return rowid;
+}
+
 void rebuild_table(db::Connection& c, std::string_view table, const RebuildPlan& plan) {
   db::Transaction tx(c, db::Transaction::Mode::immediate);
-  for (const std::string& statement : rebuild_statements(table, plan)) c.execute(statement);
+  for (const std::string& statement : rebuild_statements(table, plan, reachable_rowid(c, table))) c.execute(statement);
   tx.commit();
 }
 

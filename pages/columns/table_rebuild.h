@@ -35,8 +35,16 @@ RebuildPlan plan_id_key(const std::vector<db::ColumnInfo>& columns);
 bool has_id_column(const std::vector<db::ColumnInfo>& columns);
 
 // The four statements of the rebuild of `table` under `plan`, in order:
-// CREATE TABLE of the new table, the copy, DROP TABLE, the rename.
-std::vector<std::string> rebuild_statements(std::string_view table, const RebuildPlan& plan);
+// CREATE TABLE of the new table, the copy, DROP TABLE, the rename.  The copy
+// reads the rows in the order of the table's ROWID, reached under the name
+// `rowid`, so that the rows keep their order of age; with `rowid` empty (a
+// table without ROWID) in the order SQLite reads them.
+std::vector<std::string> rebuild_statements(std::string_view table, const RebuildPlan& plan,
+                                            const std::string& rowid = "");
+
+// The name under which the ROWID of `table` is reached on `c`, or "" when
+// the table has none (WITHOUT ROWID) or every name for it is a column's.
+std::string reachable_rowid(db::Connection& c, std::string_view table);
 
 // Runs the statements in one immediate transaction on `c` (which must have
 // none open) and commits.  Throws the database layer's error on failure,

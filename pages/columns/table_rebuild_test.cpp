@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/quote.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "pages/columns/table_rebuild.h"
@@ -40,6 +41,60 @@ TEST(TableRebuild, StatementsQuoteEveryNameAndKeepNamesAndTypesOnly) {
   EXPECT_EQ(pages::plan_without_column(columns, "x\"y").copied, (Names{"\"id\"", "\"untyped\""}));
   EXPECT_TRUE(pages::has_id_column(columns));
   EXPECT_FALSE(pages::has_id_column(db::table_info(c, "nothing")));
+}
+
+TEST(TableRebuild, TheCopyFollowsTheRowidWhereTheTableHasOne) {
+  db::Connection c(":memory:");
+  c.execute("CREATE TABLE plain(a)");
+  c.execute("CREATE TABLE shadow(rowid, b)");
+  c.execute("CREATE TABLE \"all\"(rowid, OID, _rowid_)");
+  c.execute("CREATE TABLE w(k PRIMARY KEY, v) WITHOUT ROWID");
+  EXPECT_EQ(pages::reachable_rowid(c, "plain"), "rowid");
+  EXPECT_EQ(pages::reachable_rowid(c, "shadow"), "oid");
+  EXPECT_EQ(pages::reachable_rowid(c, "all"), "");
+  EXPECT_EQ(pages::reachable_rowid(c, "w"), "");
+  const pages::RebuildPlan plan = pages::plan_without_column(db::table_info(c, "shadow"), "b");
+  EXPECT_EQ(pages::rebuild_statements("shadow", plan, "oid").at(1),
+            "INSERT INTO \"shadow_new\" (\"rowid\") SELECT \"rowid\" FROM \"shadow\" ORDER BY \"shadow\".oid");
+}
+
+TEST(TableRebuild, EveryDeclaredTypeComesBackAsThatTypeAlone) {
+  struct Case {
+    std::string type;  // as PRAGMA table_info gives it
+    bool bare;         // written without quotes
+  } cases[] = {
+      {"INTEGER", true},
+      {"VARCHAR(20)", true},
+      {"DECIMAL(10, 2)", true},
+      {"INT  UNSIGNED", true},
+      {"x y", true},
+      {"", true},
+      {"PRIMARY KEY", false},
+      {"TEXT NOT NULL", false},
+      {"TEXT UNIQUE ON CONFLICT REPLACE", false},
+      {"TEXT CHECK(0)", false},
+      {"INT DEFAULT 5", false},
+      {"TEXT COLLATE NOCASE", false},
+      {"INT); DROP TABLE x; --", false},
+      {"KEY", false},
+      {"型", false},
+      {"a\"b", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    db::Connection conn(":memory:");
+    conn.execute("CREATE TABLE t(v " + (c.type.empty() ? std::string() : db::quote_identifier(c.type)) + ", gone)");
+    const pages::RebuildPlan plan = pages::plan_without_column(db::table_info(conn, "t"), "gone");
+    EXPECT_EQ(plan.definitions, Names{"\"v\" " + (c.bare ? c.type : db::quote_identifier(c.type))});
+    conn.execute(pages::rebuild_statements("t", plan).at(0));
+    const std::vector<db::ColumnInfo> made = db::table_info(conn, "t_new");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].type, c.type);
+    EXPECT_FALSE(made[0].notnull);
+    EXPECT_TRUE(db::is_null(made[0].dflt_value));
+    EXPECT_EQ(made[0].pk, 0);
+    EXPECT_EQ(text::value_form(conn.execute("SELECT count(*) FROM pragma_index_list('t_new')").fetchone()->at(0)), "0");
+  }
 }
 
 // What a file shows of the table t: its definition, rows and id sum, and

@@ -149,6 +149,10 @@ class PageTwo : public Page {
   // Edit panel pieces (page_two_edit.cpp).
   void build_panel(const std::vector<std::string>& columns, const db::Row& row);
   void destroy_panel();
+  // The parameters of the panel's UPDATE: the fields after the first, the
+  // key's stored value and the ROWID.  Throws tk::TextError for a field
+  // whose text UTF-8 cannot hold.
+  std::vector<db::Value> update_params() const;
   // The first item of selected_item, its cells and its ROWID; nullopt when
   // the item is gone from the tree or carries no row.
   struct SelectedRow {

@@ -12,6 +12,7 @@
 #include "pages/records/run_then.h"
 #include "text/ascii.h"
 #include "text/value_forms.h"
+#include "tk/obj.h"
 
 namespace pages {
 namespace {
@@ -159,46 +160,53 @@ void PageTwo::on_drag(int x, int y) {
 void PageTwo::DoUpdate() {
   dbfile = controller.pathfile;
   tblname = controller.tblname;
-  std::vector<std::string> names, texts;
-  for (const auto& [name, entry] : entry_widgets) {
-    names.push_back(name);
-    texts.push_back(entry.call_str({"get"}));
-  }
-  if (names.size() < 2) {
+  if (entry_widgets.size() < 2) {
     dialogs().error("エラー", "更新対象のカラムがありません（プライマリキー以外のカラムが必要です）");
     return;
   }
   // A panel without a key column changes no row.
   if (!panel_.has_key) return;
 
-  // Every field but the first; a field the user left as it was binds the
-  // value read when the panel was built, with its type.
-  const std::vector<std::string> set_columns(names.begin() + 1, names.end());
-  std::vector<db::Value> params;
-  for (std::size_t i = 1; i < names.size(); ++i) {
-    if (texts[i] == panel_.texts[i])
-      params.push_back(panel_.values[i]);
-    else
-      params.emplace_back(texts[i]);
-  }
-  params.push_back(primary_val);
-  params.emplace_back(std::in_place_type<std::int64_t>, panel_.rowid);
+  // Every field but the first.
+  std::vector<std::string> set_columns;
+  for (std::size_t i = 1; i < entry_widgets.size(); ++i) set_columns.push_back(entry_widgets[i].first);
   const std::string sql = RowQuery{tblname, panel_.rowid_name}.update_by_key_and_rowid(set_columns, primary_col);
 
   run_then(
       [&] {
+        const auto fail = [this](const std::string& message) {
+          dialogs().error("エラー", "更新中にエラーが発生しました: \n" + message);
+        };
         try {
+          const std::vector<db::Value> params = update_params();
           db::Connection c(dbfile);
           c.execute(sql, params);
           c.commit();
         } catch (const db::DatabaseError& e) {
-          dialogs().error("エラー", std::string("更新中にエラーが発生しました: \n") + e.what());
-          return;
+          return fail(e.what());
+        } catch (const tk::TextError& e) {
+          return fail(e.what());  // never stored: no reader could decode it
         }
         dialogs().info("更新完了", "データを更新しました");
         destroy_panel();
       },
       [this] { reapply_last_view(); });
+}
+
+std::vector<db::Value> PageTwo::update_params() const {
+  // A field the user left as it was binds the value read when the panel
+  // was built, with its type; an edited one its text.
+  std::vector<db::Value> params;
+  for (std::size_t i = 1; i < entry_widgets.size(); ++i) {
+    std::string text = entry_widgets[i].second.call_str({"get"});
+    if (text == panel_.texts[i])
+      params.push_back(panel_.values[i]);
+    else
+      params.emplace_back(std::move(text));
+  }
+  params.push_back(primary_val);
+  params.emplace_back(std::in_place_type<std::int64_t>, panel_.rowid);
+  return params;
 }
 
 void PageTwo::DoDelete() {

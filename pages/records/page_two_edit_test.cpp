@@ -94,6 +94,35 @@ TEST_F(EditTest, TwoKeyColumnsTheLaterIsTheKey) {
   EXPECT_EQ(rows(), (Names{"(1, 10, 'a')", "(1, 11, 'B')"}));
 }
 
+TEST_F(EditTest, AKeyHoldingNullStillFindsItsRow) {
+  select("nk.db", {"CREATE TABLE t(name TEXT, hisid INTEGER, v TEXT)", "INSERT INTO t VALUES ('a', NULL, 'x')"});
+  navigate();
+  open_row(0);
+  EXPECT_EQ(fields(), (Names{"name=a", "hisid=None(ro)", "v=x"}));
+  set_field("v", "y");
+  invoke(panel_button("更新"));
+  EXPECT_EQ(rows(), (Names{"('a', None, 'y')"}));
+  EXPECT_EQ(boxes(), (Names{"更新完了|データを更新しました"}));
+}
+
+// A lone surrogate half (which the clipboard can deliver) is refused with
+// the update's error box and reaches no row.
+TEST_F(EditTest, TextThatUtf8CannotHoldIsRefusedWithTheUpdateBox) {
+  select("s.db", {"CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", "INSERT INTO t VALUES (1, 'a')"});
+  navigate();
+  interp->call({"set", page().search_var, "a"});
+  invoke(page().btn_search);
+  open_row(0);
+  page().entry_widgets[1].second.call({"insert", 0, interp->call({"format", "x%cy", 0xD842})});
+  invoke(panel_button("更新"));
+  EXPECT_EQ(boxes(), (Names{"エラー|更新中にエラーが発生しました: \nthe text holds a lone surrogate half, which UTF-8 "
+                            "cannot encode"}));
+  EXPECT_EQ(rows(), (Names{"(1, 'a')"}));
+  EXPECT_TRUE(page().newinst.exists());
+  EXPECT_EQ(page().last_filter_type, "search");
+  EXPECT_EQ(failures, Names{});
+}
+
 TEST_F(EditTest, UntouchedFieldsKeepTheirValuesAndTypes) {
   select("ty.db", {"CREATE TABLE t(id INTEGER PRIMARY KEY, n, u, i INTEGER, e TEXT, b)",
                    "INSERT INTO t VALUES (1, NULL, 5, 6, 'full', x'00ff')"});

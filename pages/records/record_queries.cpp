@@ -6,15 +6,6 @@
 
 namespace pages {
 
-std::string rowid_name(const std::vector<std::string>& columns) {
-  for (const char* name : {"rowid", "oid", "_rowid_"}) {
-    bool shadowed = false;
-    for (const std::string& c : columns) shadowed = shadowed || text::ascii_lower(c) == name;
-    if (!shadowed) return name;
-  }
-  return "";
-}
-
 std::string RowQuery::select_all() const {
   const std::string t = db::quote_identifier(table);
   std::string list;
@@ -64,7 +55,9 @@ std::string RowQuery::update_by_key_and_rowid(const std::vector<std::string>& co
     if (!set.empty()) set += ", ";
     set += db::quote_identifier(c) + " = ?";
   }
-  return "UPDATE " + t + " SET " + set + " WHERE " + db::quote_identifier(key) + " = ? AND " + t + "." + rowid + " = ?";
+  // IS rather than =: a key that holds NULL still matches its own value.
+  return "UPDATE " + t + " SET " + set + " WHERE " + db::quote_identifier(key) + " IS ? AND " + t + "." + rowid +
+         " = ?";
 }
 
 std::vector<std::string> column_names(db::Connection& c, const std::string& table) {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/schema.h"
 
 namespace pages {
 
-// The first of rowid, oid and _rowid_ that no column of the table is named
-// (letter case ignored, as SQLite resolves names); "" when all three are.
-std::string rowid_name(const std::vector<std::string>& columns);
+// The name under which a table's ROWID is reached (db/schema.h).
+using db::rowid_name;
 
 // How the views of one table read its rows.
 struct RowQuery {
@@ -44,7 +44,8 @@ struct RowQuery {
   // Deletes the row whose ROWID equals the parameter.
   std::string delete_by_rowid() const;
   // Sets each of `columns` to its parameter in the row whose `key` column
-  // equals the next parameter and whose ROWID equals the last one.
+  // holds the next parameter (NULL included) and whose ROWID equals the
+  // last one.
   std::string update_by_key_and_rowid(const std::vector<std::string>& columns, const std::string& key) const;
 };
 
