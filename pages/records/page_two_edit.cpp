@@ -60,7 +60,7 @@ void PageTwo::std_updateedit(const std::string& event_text) {
   db::Connection c(dbfile);
   const std::vector<std::string> columns = column_names(c, tblname);
   if (columns.empty()) return;
-  const RowQuery query{tblname, rowid_name(columns)};
+  const RowQuery query = row_query(tblname, columns);
   if (!query.leading_rowid()) return;
   db::Cursor cursor = c.execute(query.by_rowid(), {selected->rowid});
   const std::vector<std::string> names(cursor.column_names().begin() + 1, cursor.column_names().end());

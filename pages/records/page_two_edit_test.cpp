@@ -72,6 +72,18 @@ TEST_F(EditTest, KeyFirstUpdatesTheOtherColumnsOfThatRow) {
   EXPECT_EQ(shown(), (Names{"2|みかん|1.0", "1|林檎|3.0"}));
 }
 
+TEST_F(EditTest, AGeneratedColumnIsNeitherShownNorWritten) {
+  select("g.db", {"CREATE TABLE t(id INTEGER PRIMARY KEY, a INTEGER, twice INTEGER GENERATED ALWAYS AS (a * 2), v TEXT)",
+                  "INSERT INTO t(id, a, v) VALUES (1, 5, 'x')"});
+  navigate();
+  open_row(0);
+  EXPECT_EQ(fields(), (Names{"id=1(ro)", "a=5", "v=x"}));
+  set_field("a", "7");
+  invoke(panel_button("更新"));
+  EXPECT_EQ(boxes(), (Names{"更新完了|データを更新しました"}));
+  EXPECT_EQ(rows("SELECT id, a, twice, v FROM t"), (Names{"(1, 7, 14, 'x')"}));
+}
+
 TEST_F(EditTest, KeyNotFirstNeverWritesTheFirstColumn) {
   select("nf.db", {"CREATE TABLE t(name TEXT, ID INTEGER, v TEXT)", "INSERT INTO t VALUES ('a', 7, 'x')"});
   navigate();
