@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
       db::Connection c(base);
       std::ofstream script(dir + "/rebuild.sql");
       script << "BEGIN IMMEDIATE;\n";
-      for (const std::string& s : pages::rebuild_statements(kTable, pages::plan_id_key(db::table_info(c, kTable)))) {
+      for (const std::string& s : pages::rebuild_statements(kTable, pages::plan_id_key(db::table_info(c, kTable)),
+                                                             pages::reachable_rowid(c, kTable))) {
         script << s << ";\n";
       }
       script << "COMMIT;\n";
