@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     bench::TempDir dir("bench-tree-fill");
     const std::string file = dir.path() + "/rows.db";
     make_table(file);
-    const pages::RowQuery query{"t", "rowid"};
+    const pages::RowQuery query = pages::row_query("t", {"c1", "c2", "c3", "c4", "c5"});
     const std::string sql = query.newest(kRows);
 
     tk::Interp interp;
@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
     if (wish.ask("dump " + dump) != "ok") throw std::runtime_error("wish could not dump its tree");
     if (bare_items(interp, dump) != ours) throw std::runtime_error("the two trees differ");
 
-    std::printf("tree refill from SELECT rowid, * (%d rows of 5 TEXT cells), one warm-up round\n", kRows);
+    std::printf("tree refill from SELECT rowid, c1 .. c5 (%d rows of 5 TEXT cells), one warm-up round\n", kRows);
     bench::report("  same work, wall clock", "program", program.wall, "bare wish + sqlite3 Tcl", bare.wall, 1.1);
     bench::report("  same work, CPU time", "program", program.cpu, "bare wish + sqlite3 Tcl", bare.cpu, 1.1);
     std::printf("  for reading only, a peer that makes no values: a bare wish refilling from rows made before\n"
