@@ -1,7 +1,6 @@
 #include "pages/columns/table_rebuild.h"
 
-#include <regex>
-#include <sstream>
+#include <string_view>
 
 #include "db/error.h"
 #include "db/quote.h"
@@ -23,20 +22,78 @@ std::string joined(const std::vector<std::string>& parts) {
   return out;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_word_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// Reads a plain type name from left to right; each step consumes what it
+// names and says whether it was there.
+class TypeScanner {
+ public:
+  explicit TypeScanner(std::string_view s) : s_(s) {}
+
+  bool at_end() const { return pos_ == s_.size(); }
+  void spaces() {
+    while (at(' ')) ++pos_;
+  }
+  bool consume(char c) {
+    if (!at(c)) return false;
+    ++pos_;
+    return true;
+  }
+  // A word [A-Za-z_][A-Za-z0-9_]*, into `word`.
+  bool word(std::string_view& word) {
+    const std::size_t from = pos_;
+    if (pos_ < s_.size() && is_word_start(s_[pos_])) {
+      ++pos_;
+      while (pos_ < s_.size() && (is_word_start(s_[pos_]) || is_digit(s_[pos_]))) ++pos_;
+    }
+    word = s_.substr(from, pos_ - from);
+    return !word.empty();
+  }
+  // A number [+-]?[0-9]+(.[0-9]*)?.
+  bool number() {
+    if (at('+') || at('-')) ++pos_;
+    if (!digits()) return false;
+    if (consume('.')) digits();
+    return true;
+  }
+
+ private:
+  bool at(char c) const { return pos_ < s_.size() && s_[pos_] == c; }
+  bool digits() {
+    const std::size_t from = pos_;
+    while (pos_ < s_.size() && is_digit(s_[pos_])) ++pos_;
+    return pos_ > from;
+  }
+
+  std::string_view s_;
+  std::size_t pos_ = 0;
+};
+
 // True when `type`, written bare, reads back as exactly that declared type
-// and nothing more: ASCII words none of which is an SQL keyword (PRIMARY,
-// NOT, UNIQUE, DEFAULT and the like would start a constraint), then
-// optionally one or two numbers in parentheses.
-bool is_plain_type(const std::string& type) {
-  static const std::regex shape(
-      R"(([A-Za-z_][A-Za-z0-9_]*( +[A-Za-z_][A-Za-z0-9_]*)*)( *\( *[+-]?[0-9]+(\.[0-9]*)? *(, *[+-]?[0-9]+(\.[0-9]*)? *)?\))?)");
-  std::smatch match;
-  if (!std::regex_match(type, match, shape)) return false;
-  std::istringstream words(match[1].str());
-  for (std::string word; words >> word;) {
+// and nothing more: ASCII words apart by spaces, none of which is an SQL
+// keyword (PRIMARY, NOT, UNIQUE, DEFAULT and the like would start a
+// constraint), then optionally one or two numbers in parentheses.
+bool is_plain_type(std::string_view type) {
+  TypeScanner scan(type);
+  std::string_view word;
+  if (!scan.word(word) || db::is_keyword(word)) return false;
+  for (;;) {
+    if (scan.at_end()) return true;
+    scan.spaces();  // trailing spaces are no part of a plain name
+    if (!scan.word(word)) break;
     if (db::is_keyword(word)) return false;
   }
-  return true;
+  if (!scan.consume('(')) return false;
+  scan.spaces();
+  if (!scan.number()) return false;
+  scan.spaces();
+  if (scan.consume(',')) {
+    scan.spaces();
+    if (!scan.number()) return false;
+    scan.spaces();
+  }
+  return scan.consume(')') && scan.at_end();
 }
 
 // The declared type as the new table's definition writes it: bare when it
