@@ -113,6 +113,7 @@ std::FILE* OpenFile::into_stream(const char* mode) {
 }
 
 std::string follow_links(const std::string& path) {
+  if (holds_nul(path)) return path;  // names no file, so no link either
   std::string current = path;
   for (int depth = 0; depth < 40; ++depth) {
     std::vector<char> buf(PATH_MAX + 1);

@@ -54,7 +54,8 @@ struct FileInfo {
 // The path that `path` names once every symbolic link at its end is
 // followed (a relative link text counts from the link's folder); `path`
 // itself when it is no link.  A dangling link gives the name it points to.
-// Throws std::system_error on a loop of links.
+// A path holding a NUL character is returned unchanged.  Throws
+// std::system_error on a loop of links.
 std::string follow_links(const std::string& path);
 
 // The folder part of `path`: "." when it has none, "/" for a file at the top.

@@ -86,6 +86,11 @@ TEST(Paths, ANulCharacterNamesNoFile) {
   EXPECT_FALSE(platform::path_exists(with_nul));
   EXPECT_THROW(platform::delete_file(with_nul), std::system_error);
   EXPECT_TRUE(platform::path_exists(file));
+  // Not even the link the part before the NUL names is followed.
+  const std::string link = dir.path + "/link";
+  ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+  const std::string link_with_nul = link + std::string("\0x", 2);
+  EXPECT_EQ(platform::follow_links(link_with_nul), link_with_nul);
 }
 
 }  // namespace
