@@ -27,9 +27,12 @@ std::string shown_name(const std::string& name) {
 }  // namespace
 
 FilePtr open_file(const std::string& path, const char* mode) {
-  // The system would open the file named by the part before a NUL.
-  if (platform::holds_nul(path)) errno = EINVAL;
-  FilePtr f(platform::holds_nul(path) ? nullptr : std::fopen(path.c_str(), mode));
+  FilePtr f;
+  if (platform::holds_nul(path)) {
+    errno = EINVAL;  // the system would open the file named by the part before it
+  } else {
+    f.reset(std::fopen(path.c_str(), mode));
+  }
   if (!f) throw Error(io_failure("cannot open file", path));
   return f;
 }

@@ -13,9 +13,10 @@ namespace db {
 namespace {
 
 // Opens `path` read-write-create; throws OperationalError with SQLite's
-// message when that fails (or the path holds a NUL character).  A connection is only ever used by the thread
-// that made it, so SQLite need not lock it on every call (reading a row's
-// columns would otherwise take and release a mutex per value).
+// message when that fails (or the path holds a NUL character).  A
+// connection is only ever used by the thread that made it, so SQLite need
+// not lock it on every call (reading a row's columns would otherwise take
+// and release a mutex per value).
 sqlite3* open_database(const std::string& path) {
   // SQLite would open the file named by the part before the NUL.
   if (platform::holds_nul(path)) throw_error(sqlite3_errstr(SQLITE_CANTOPEN), SQLITE_CANTOPEN);
