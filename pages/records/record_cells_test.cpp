@@ -7,6 +7,7 @@
 
 #include "db/connection.h"
 #include "db/error.h"
+#include "db/schema.h"
 #include "pages/records/record_queries.h"
 
 namespace {
@@ -75,10 +76,10 @@ TEST(RecordItems, IdsCarryTheRowidAndNothingElseDoes) {
 }
 
 TEST(RecordQueries, TheRowidNameIsOneTheTableDoesNotShadow) {
-  EXPECT_EQ(pages::rowid_name({"a", "b"}), "rowid");
-  EXPECT_EQ(pages::rowid_name({"ROWID", "b"}), "oid");
-  EXPECT_EQ(pages::rowid_name({"rowid", "Oid"}), "_rowid_");
-  EXPECT_EQ(pages::rowid_name({"rowid", "oid", "_ROWID_"}), "");
+  EXPECT_EQ(db::rowid_name({"a", "b"}), "rowid");
+  EXPECT_EQ(db::rowid_name({"ROWID", "b"}), "oid");
+  EXPECT_EQ(db::rowid_name({"rowid", "Oid"}), "_rowid_");
+  EXPECT_EQ(db::rowid_name({"rowid", "oid", "_ROWID_"}), "");
 }
 
 // On a real file: every view's statement reaches the ROWID past a column

@@ -67,7 +67,7 @@ std::vector<std::string> column_names(db::Connection& c, const std::string& tabl
 }
 
 RowQuery row_query(const std::string& table, const std::vector<std::string>& columns) {
-  return {table, rowid_name(columns), columns};
+  return {table, db::rowid_name(columns), columns};
 }
 
 RowQuery row_query(db::Connection& c, const std::string& table) { return row_query(table, column_names(c, table)); }

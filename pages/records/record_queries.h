@@ -9,17 +9,14 @@
 #include <vector>
 
 #include "db/connection.h"
-#include "db/schema.h"
 
 namespace pages {
 
-// The name under which a table's ROWID is reached (db/schema.h).
-using db::rowid_name;
 
 // How the views of one table read its rows.
 struct RowQuery {
   std::string table;
-  std::string rowid;  // from rowid_name(); "" when the ROWID cannot be reached
+  std::string rowid;  // from db::rowid_name(); "" when the ROWID cannot be reached
   // The columns selected, in order; empty selects them all with *.
   std::vector<std::string> columns = {};
 
